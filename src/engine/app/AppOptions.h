@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+/// What the command line asked for.
+struct AppOptions {
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;
+  std::uint32_t seed = 0;
+  bool seedGiven = false;
+  bool headless = false;
+  bool fullscreen = false;
+  int level = -1;
+  int frames = -1;
+  std::string screenshot;
+  float frameTime = 1.f / 60.f;
+};

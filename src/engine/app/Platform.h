@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/app/AppOptions.h"
+
+class Engine;
+
+/// The modules of the platform, installed into an engine by the application and the tests, and the
+/// services the scenario runner asks of them.
+class Platform final {
+ public:
+  /// Adds input, physics, rendering and audio to the engine (headless ones with options.headless).
+  static void Install(Engine& engine, const AppOptions& options);
+
+  /// Renders the current frame to a PNG; false with an error text when it cannot.
+  static inline std::function<bool(const std::string& file, std::string& error)> screenshot;
+  /// The sound and music requests since the last call.
+  static inline std::function<nlohmann::json()> takeSounds;
+  /// Runs the game in a window until it quits; null while the platform has no window.
+  static inline std::function<int(Engine&, const AppOptions&)> windowLoop;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/app/PathEvaluator.h"
+
+class Engine;
+
+/// The headless scenario runner: one JSON command per line in, one JSON answer per line out.
+class ScenarioRunner final {
+ public:
+  explicit ScenarioRunner(Engine& engine) : engine_(engine) {}
+
+  /// Answers every line of the input in order; false when any command failed.
+  bool Run(std::istream& in, std::ostream& out);
+  /// One command; never throws.
+  nlohmann::json Execute(const std::string& line);
+  float frameTime() const { return frameTime_; }
+  void SetFrameTime(float dt) { frameTime_ = dt; }
+
+ private:
+  nlohmann::json Dispatch(const nlohmann::json& cmd);
+  nlohmann::json Load(const nlohmann::json& cmd);
+  nlohmann::json Frames(int n);
+  nlohmann::json Seconds(double t);
+  nlohmann::json Pointer(const nlohmann::json& cmd);
+  nlohmann::json Touches(const nlohmann::json& cmd);
+  nlohmann::json Call(const nlohmann::json& cmd);
+  nlohmann::json Find(const nlohmann::json& cmd);
+  bool ScreenPoint(const nlohmann::json& cmd, Vec2& out, std::string& error);
+
+  Engine& engine_;
+  PathEvaluator paths_;
+  float frameTime_ = 1.f / 60.f;
+};

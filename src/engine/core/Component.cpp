@@ -1,0 +1,51 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/TypeRegistry.h"
+
+Component::~Component() { RoutineScheduler::Instance().StopAllOf(instanceId()); }
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+std::string Component::name() const { return gameObject_ ? gameObject_->name() : std::string(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
+  if (enabled)
+    Lifecycle::AwakeAndEnable(*this);
+  else
+    Lifecycle::Disable(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) {
+    Log::Warning("a routine of " + name() + " could not start: its object is inactive");
+    return {};
+  }
+  return RoutineScheduler::Instance().Start(instanceId(), std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (handle) RoutineScheduler::Instance().Stop(handle.id());
+  handle = RoutineHandle();
+}
+
+void Component::StopAllRoutines() { RoutineScheduler::Instance().StopAllOf(instanceId()); }
+
+void Component::Reflect(Reflector& r) {
+  r.Property<bool>(
+      "enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); }, FieldFlags::Designer);
+}
+
+const TypeInfo* Component::typeInfo() const { return TypeRegistry::Instance().FindByTypeId(typeid(*this)); }

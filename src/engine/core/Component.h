@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+class GameObject;
+class Transform;
+class Reflector;
+class TypeInfo;
+class Collision2D;
+class Collider2D;
+
+/// A behaviour attached to a game object. The engine calls the life-cycle hooks in the frame order:
+/// Awake when the object is first active, OnEnable/OnDisable with activation, Start once before the
+/// first Update, then FixedUpdate before each physics step, Update and LateUpdate every frame.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  std::string name() const override;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  /// Enabling or disabling calls OnEnable or OnDisable when the object is active.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  /// Runs the routine at once up to its first wait; it ends with the object's deactivation.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  /// Describes the fields of this component to scene loading, copying and the scenario runner.
+  virtual void Reflect(Reflector& r);
+  /// The registered type of this component, or null for an unregistered one.
+  const TypeInfo* typeInfo() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter2D(Collision2D&) {}
+  virtual void OnCollisionExit2D(Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
+
+  /// Life-cycle state, read by the engine.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Lifecycle;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;
+  bool destroyed_ = false;
+};

@@ -1,0 +1,283 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+std::vector<GameObject*> object_detail::AllRoots() {
+  return g_current ? g_current->AllRoots() : std::vector<GameObject*>{};
+}
+
+Engine::Engine(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {
+  if (contentDir_.empty()) contentDir_ = HOLESHOT_CONTENT_DIR;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  persistent_->persistent = true;
+  g_current = this;
+  Time::Reset();
+  RoutineScheduler::Instance().Clear();
+  std::string error;
+  if (std::filesystem::exists(contentDir_ / "settings" / "build.json") && !buildList_.Load(contentDir_, error))
+    Log::Error(error);
+  else
+    buildList_.Load(contentDir_, error);
+}
+
+Engine::~Engine() {
+  UnloadAll(true);
+  modules_.clear();
+  RoutineScheduler::Instance().Clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::Frame(float realDeltaTime) {
+  Time::unscaledDeltaTime = realDeltaTime;
+  Time::realtimeExact += realDeltaTime;
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeExact);
+  Time::unscaledTime = Time::realtimeSinceStartup;
+  Time::deltaTime = std::min(realDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
+  Time::timeExact += Time::deltaTime;
+  Time::time = static_cast<float>(Time::timeExact);
+  ++Time::frameCount;
+
+  for (auto& m : modules_) m->BeginFrame();
+  RunFixedSteps();
+  for (auto& m : modules_) m->PointerCallbacks();
+
+  CollectActiveComponents(updateList_);
+  RunStarts(updateList_);
+  for (Component* c : updateList_)
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  RoutineScheduler::Instance().ResumeFrame();
+  CollectActiveComponents(updateList_);
+  for (Component* c : updateList_)
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+
+  for (auto& m : modules_) m->Render();
+  EndOfFrame();
+  for (auto& m : modules_) m->EndFrame();
+}
+
+void Engine::RunStarts(std::vector<Component*>& components) {
+  // Components created or enabled by a Start run their own Start in the same pass.
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
+      if (!c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+        ran = true;
+      }
+    }
+    if (ran) CollectActiveComponents(components);
+  }
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += Time::deltaTime;
+  const double step = Time::fixedDeltaTime;
+  float frameDelta = Time::deltaTime;
+  bool ranStarts = false;
+  while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
+    fixedAccumulator_ -= step;
+    Time::fixedTimeExact += step;
+    Time::fixedTime = static_cast<float>(Time::fixedTimeExact);
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    CollectActiveComponents(fixedList_);
+    if (!ranStarts) {
+      // Start comes before the first FixedUpdate as well as before the first Update.
+      RunStarts(fixedList_);
+      ranStarts = true;
+    }
+    for (Component* c : fixedList_)
+      if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    for (auto& m : modules_) m->FixedStep();
+    RoutineScheduler::Instance().ResumeFixedStep();
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDelta;
+  }
+}
+
+void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
+  out.clear();
+  auto visit = [&](GameObject& g) {
+    if (!g.activeSelf() || g.destroyed()) return false;
+    for (auto& c : g.components())
+      if (c->enabled() && !c->destroyed()) out.push_back(c.get());
+    return true;
+  };
+  for (auto& s : scenes_)
+    for (std::size_t i = 0; i < s->roots().size(); ++i) s->roots()[i]->VisitTree(visit);
+  for (std::size_t i = 0; i < persistent_->roots().size(); ++i) persistent_->roots()[i]->VisitTree(visit);
+}
+
+std::vector<GameObject*> Engine::AllRoots() const {
+  std::vector<GameObject*> out;
+  for (auto& s : scenes_)
+    for (auto& r : s->roots()) out.push_back(r.get());
+  for (auto& r : persistent_->roots()) out.push_back(r.get());
+  return out;
+}
+
+Scene* Engine::activeScene() {
+  if (scenes_.empty()) CreateScene("Untitled");
+  return scenes_.front().get();
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+Scene& Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+  return *scenes_.back();
+}
+
+void Engine::RequestLoad(int buildIndex) { loads_.push_back({buildIndex, {}, LoadSceneMode::Single}); }
+
+void Engine::RequestLoad(const std::string& nameOrPath, LoadSceneMode mode) { loads_.push_back({-1, nameOrPath, mode}); }
+
+void Engine::RequestDestroy(Object* object, float delay) {
+  if (!object) return;
+  if (dynamic_cast<Transform*>(object)) {
+    Log::Error("a Transform cannot be destroyed; destroy its object instead");
+    return;
+  }
+  RefBase ref;
+  ref.SetObject(object);
+  destroys_.push_back({ref, Time::timeExact + std::max(0.f, delay)});
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    Lifecycle::TearDown(*go);
+    std::unique_ptr<GameObject> owned = go->Detach();
+    owned.reset();
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    Lifecycle::TearDown(*c);
+    std::unique_ptr<Component> owned = c->gameObject().DetachComponent(c);
+    owned.reset();
+  }
+}
+
+void Engine::EndOfFrame() {
+  // Destroys may ask for more destroys (an OnDestroy that removes a neighbour): loop until none is due.
+  for (bool any = true; any;) {
+    any = false;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (d.due <= Time::timeExact + 1e-9 ? due : later).push_back(d);
+    destroys_ = std::move(later);
+    for (auto& d : due)
+      if (Object* o = d.target.GetObject()) {
+        DestroyNow(o);
+        any = true;
+      }
+  }
+  ProcessLoads();
+}
+
+void Engine::ProcessLoads() {
+  std::vector<PendingLoad> loads = std::move(loads_);
+  loads_.clear();
+  for (auto& l : loads) {
+    if (l.buildIndex >= 0)
+      LoadNow(l.buildIndex);
+    else
+      LoadNow(l.nameOrPath, l.mode);
+  }
+}
+
+void Engine::FreeScene(Scene& scene) {
+  for (auto& root : scene.roots()) Lifecycle::TearDown(*root);
+  while (!scene.roots().empty()) scene.RemoveRoot(scene.roots().back().get()).reset();
+}
+
+void Engine::UnloadAll(bool includePersistent) {
+  for (auto& s : scenes_) FreeScene(*s);
+  scenes_.clear();
+  if (includePersistent) FreeScene(*persistent_);
+}
+
+bool Engine::LoadNow(const std::filesystem::path& file, LoadSceneMode mode, std::vector<std::string>* errors) {
+  SceneLoader loader(contentDir_);
+  auto scene = std::make_unique<Scene>(file.stem().string());
+  std::vector<std::string> found;
+  std::vector<std::unique_ptr<GameObject>> roots;
+  if (!loader.Build(file, *scene, roots, found)) {
+    for (auto& e : found) Log::Error(e);
+    if (errors) *errors = std::move(found);
+    return false;
+  }
+  scene->path = file.string();
+  scene->buildIndex = buildList_.IndexOf(file);
+  if (mode == LoadSceneMode::Single) {
+    UnloadAll(false);
+    fixedAccumulator_ = 0.0;
+  }
+  Scene* raw = scene.get();
+  scenes_.push_back(std::move(scene));
+  for (auto& r : roots) raw->AddRoot(std::move(r));
+  for (std::size_t i = 0; i < raw->roots().size(); ++i) {
+    GameObject* root = raw->roots()[i].get();
+    if (root->activeInHierarchy()) Lifecycle::Activate(*root);
+  }
+  for (auto& m : modules_) m->SceneLoaded(*raw);
+  return true;
+}
+
+bool Engine::LoadNow(int buildIndex, std::vector<std::string>* errors) {
+  auto file = buildList_.FileOf(buildIndex);
+  if (!file) {
+    std::string e = "no scene with build index " + std::to_string(buildIndex) + " in the build list";
+    Log::Error(e);
+    if (errors) *errors = {e};
+    return false;
+  }
+  return LoadNow(*file, LoadSceneMode::Single, errors);
+}
+
+bool Engine::LoadNow(const std::string& nameOrPath, LoadSceneMode mode, std::vector<std::string>* errors) {
+  auto file = buildList_.FileOf(nameOrPath);
+  if (!file) {
+    std::string e = "no scene named \"" + nameOrPath + "\"";
+    Log::Error(e);
+    if (errors) *errors = {e};
+    return false;
+  }
+  return LoadNow(*file, mode, errors);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  std::vector<Component*> list;
+  CollectActiveComponents(list);
+  for (Component* c : list)
+    if (!c->destroyed()) c->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+  std::vector<Component*> list;
+  CollectActiveComponents(list);
+  for (Component* c : list)
+    if (!c->destroyed()) c->OnApplicationQuit();
+}

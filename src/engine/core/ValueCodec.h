@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflector.h"
+#include "engine/core/TypeDesc.h"
+
+class Object;
+
+/// Turns reference texts ("#id:Type", "/Root/Child", null) into objects and back.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  /// The object named by the path, or null with an error text.
+  virtual Object* Resolve(const std::string& path, std::string& error) = 0;
+  virtual std::string PathOf(const Object* object) = 0;
+};
+
+/// A decoding error: the JSON pointer of the offending value and what was wrong with it.
+struct ValueError {
+  std::string pointer;
+  std::string message;
+};
+
+/// Reads and writes reflected values as JSON.
+class ValueCodec final {
+ public:
+  static nlohmann::json ToJson(const TypeDesc& type, const void* value, RefResolver* refs);
+  /// Decodes into value; on a mismatch adds errors and leaves that part of the value unchanged.
+  static bool FromJson(const TypeDesc& type, void* value, const nlohmann::json& json, RefResolver* refs,
+                       const std::string& pointer, std::vector<ValueError>& errors);
+
+  static nlohmann::json GetField(const FieldAccess& field, RefResolver* refs);
+  static bool SetField(const FieldAccess& field, const nlohmann::json& json, RefResolver* refs,
+                       const std::string& pointer, std::vector<ValueError>& errors);
+
+  /// Decodes a JSON object into the fields of a record or component; unknown keys are errors.
+  static bool DecodeFields(const std::vector<FieldAccess>& fields, const nlohmann::json& object, RefResolver* refs,
+                           const std::string& pointer, std::vector<ValueError>& errors,
+                           const std::vector<std::string>& ignoredKeys = {});
+
+  /// Copies a value and then maps every reference inside it (the copy of a tree points into itself).
+  static void CopyValue(const TypeDesc& type, void* dst, const void* src,
+                        const std::function<const Object*(const Object*)>& remap);
+  static void RemapRefs(const TypeDesc& type, void* value, const std::function<const Object*(const Object*)>& remap);
+  static void CopyField(const FieldAccess& dst, const FieldAccess& src,
+                        const std::function<const Object*(const Object*)>& remap);
+
+  static std::string Describe(const nlohmann::json& json);
+  /// "/a/b" + key, escaped as JSON pointers require.
+  static std::string Child(const std::string& pointer, const std::string& key);
+  static std::string Child(const std::string& pointer, std::size_t index);
+};

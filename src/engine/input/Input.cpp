@@ -1,0 +1,138 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+Input::InputState& Input::State() {
+  static InputState state;
+  return state;
+}
+
+const Touch& Input::GetTouch(int index) {
+  static const Touch none;
+  auto& t = State().touches;
+  return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : none;
+}
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && State().held[b]; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && State().pressed[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && State().released[b]; }
+bool Input::GetKey(std::string_view k) { return State().keys.contains(std::string(k)); }
+bool Input::GetKeyDown(std::string_view k) { return State().keysDown.contains(std::string(k)); }
+bool Input::GetKeyUp(std::string_view k) { return State().keysUp.contains(std::string(k)); }
+
+void Input::QueuePointer(PointerAction action, Vec2 screen, int button) {
+  if (touchMode) {
+    QueueFinger(0, action, screen, 1.f);
+    return;
+  }
+  Event e{Event::Kind::Pointer, action, screen, button, 1.f, {}, false};
+  State().queue.push_back(e);
+}
+
+void Input::QueueFinger(int fingerId, PointerAction action, Vec2 screen, float pressure) {
+  Event e{Event::Kind::Finger, action, screen, fingerId, pressure, {}, false};
+  State().queue.push_back(e);
+}
+
+void Input::QueueTouches(std::vector<Touch> touches) {
+  State().scriptedTouches = true;
+  State().nextTouches = std::move(touches);
+}
+
+void Input::QueueKey(std::string key, bool down) {
+  Event e{Event::Kind::Key, PointerAction::Down, {}, 0, 1.f, std::move(key), down};
+  State().queue.push_back(std::move(e));
+}
+
+void Input::QueueText(std::string utf8) {
+  Event e{Event::Kind::Text, PointerAction::Down, {}, 0, 1.f, std::move(utf8), false};
+  State().queue.push_back(std::move(e));
+}
+
+void Input::ApplyFinger(InputState& s, const Event& e, std::vector<int>& touchedThisFrame) {
+  auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+  touchedThisFrame.push_back(e.id);
+  switch (e.action) {
+    case PointerAction::Down: {
+      Touch t;
+      t.fingerId = e.id;
+      t.phase = TouchPhase::Began;
+      t.position = e.position;
+      t.pressure = e.pressure;
+      t.tapCount = 1;
+      if (it != s.touches.end())
+        *it = t;
+      else
+        s.touches.push_back(t);
+      break;
+    }
+    case PointerAction::Move:
+      if (it == s.touches.end()) break;
+      it->deltaPosition += e.position - it->position;
+      it->position = e.position;
+      it->pressure = e.pressure;
+      if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+      break;
+    case PointerAction::Up:
+      if (it == s.touches.end()) break;
+      it->deltaPosition += e.position - it->position;
+      it->position = e.position;
+      it->phase = TouchPhase::Ended;
+      break;
+  }
+}
+
+void Input::BeginFrame() {
+  InputState& s = State();
+  // Fingers lifted last frame are gone; the others are stationary until they move.
+  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  for (int b = 0; b < 3; ++b) s.pressed[b] = s.released[b] = false;
+  s.keysDown.clear();
+  s.keysUp.clear();
+  s.text.clear();
+
+  std::vector<int> touched;
+  std::vector<Event> queue = std::move(s.queue);
+  s.queue.clear();
+  for (const Event& e : queue) {
+    switch (e.kind) {
+      case Event::Kind::Pointer: {
+        s.mouse = e.position;
+        int b = std::clamp(e.id, 0, 2);
+        if (e.action == PointerAction::Down) {
+          s.held[b] = true;
+          s.pressed[b] = true;
+        } else if (e.action == PointerAction::Up) {
+          s.held[b] = false;
+          s.released[b] = true;
+        }
+        break;
+      }
+      case Event::Kind::Finger: ApplyFinger(s, e, touched); break;
+      case Event::Kind::Key:
+        if (e.down) {
+          if (!s.keys.contains(e.text)) s.keysDown.insert(e.text);
+          s.keys.insert(e.text);
+        } else {
+          if (s.keys.erase(e.text)) s.keysUp.insert(e.text);
+        }
+        break;
+      case Event::Kind::Text: s.text += e.text; break;
+    }
+  }
+  if (s.scriptedTouches) {
+    s.touches = std::move(s.nextTouches);
+    s.nextTouches.clear();
+    s.scriptedTouches = false;
+  }
+}
+
+void Input::Reset() {
+  InputState& s = State();
+  s = InputState{};
+  touchMode = false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/input/Touch.h"
+
+/// This frame's touches, mouse and keys. Fed by SDL events in a window and by the scenario runner
+/// headless; the queued events of a frame are applied at its start.
+class Input final {
+ public:
+  // --- reading, for game code ---
+  static int touchCount() { return static_cast<int>(State().touches.size()); }
+  static const Touch& GetTouch(int index);
+  static const std::vector<Touch>& touches() { return State().touches; }
+  /// Mouse position in pixels, origin bottom-left.
+  static Vec2 mousePosition() { return State().mouse; }
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  /// Keys by SDL name in lower case ("space", "escape", "f11", "a").
+  static bool GetKey(std::string_view key);
+  static bool GetKeyDown(std::string_view key);
+  static bool GetKeyUp(std::string_view key);
+  /// Text typed this frame (UTF-8).
+  static const std::string& inputString() { return State().text; }
+  /// Pointer events arrive as touches (a phone) rather than as the mouse (a desktop).
+  static inline bool touchMode = false;
+
+  // --- feeding, for the platform and the scenario runner ---
+  enum class PointerAction { Down, Move, Up };
+  static void QueuePointer(PointerAction action, Vec2 screen, int button = 0);
+  /// Replaces next frame's touches with this list (phases as given).
+  static void QueueTouches(std::vector<Touch> touches);
+  /// A finger event from the platform (touch mode); positions in pixels, origin bottom-left.
+  static void QueueFinger(int fingerId, PointerAction action, Vec2 screen, float pressure);
+  static void QueueKey(std::string key, bool down);
+  static void QueueText(std::string utf8);
+  /// Applies the queued events: this frame's state. Called at the start of each frame.
+  static void BeginFrame();
+  static void Reset();
+
+  /// Maps world points to screen pixels (set by the renderer's main camera; identity without one).
+  static inline std::function<Vec2(Vec2)> worldToScreen;
+
+ private:
+  struct Event {
+    enum class Kind { Pointer, Finger, Key, Text } kind;
+    PointerAction action = PointerAction::Down;
+    Vec2 position;
+    int id = 0;
+    float pressure = 1.f;
+    std::string text;
+    bool down = false;
+  };
+  struct InputState {
+    std::vector<Touch> touches;
+    Vec2 mouse;
+    bool held[3] = {false, false, false};
+    bool pressed[3] = {false, false, false};
+    bool released[3] = {false, false, false};
+    std::set<std::string> keys, keysDown, keysUp;
+    std::string text;
+    std::vector<Event> queue;
+    bool scriptedTouches = false;
+    std::vector<Touch> nextTouches;
+  };
+  static InputState& State();
+  static void ApplyFinger(InputState& s, const Event& e, std::vector<int>& touchedThisFrame);
+};

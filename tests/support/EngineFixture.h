@@ -1,0 +1,39 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+/// A headless engine over the test fixtures (tests/fixtures is laid out like content/).
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    Log::TakeRecent();
+    engine = std::make_unique<Engine>(HOLESHOT_TEST_FIXTURES);
+    AppOptions options;
+    options.headless = true;
+    options.contentDir = HOLESHOT_TEST_FIXTURES;
+    if (installPlatform) Platform::Install(*engine, options);
+  }
+  void TearDown() override { engine.reset(); }
+
+  void Frames(int n, float dt = 1.f / 60.f) {
+    for (int i = 0; i < n; ++i) engine->Frame(dt);
+  }
+
+  bool installPlatform = true;
+  std::unique_ptr<Engine> engine;
+};
+
+/// Records life-cycle calls as "name:Hook" lines.
+inline std::vector<std::string>& CallLog() {
+  static std::vector<std::string> log;
+  return log;
+}
