@@ -3,4 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 
-void Platform::Install(Engine& engine, const AppOptions&) { engine.AddModule(std::make_unique<InputModule>()); }
+void Platform::Install(Engine& engine, const AppOptions& options) {
+  (void)options;
+  // Order matters: each frame hook runs in this order (input, then UI before world pointer callbacks).
+  engine.AddModule(std::make_unique<InputModule>());
+}

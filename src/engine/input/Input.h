@@ -43,8 +43,12 @@ class Input final {
   static void BeginFrame();
   static void Reset();
 
-  /// Maps world points to screen pixels (set by the renderer's main camera; identity without one).
+  /// Maps world points to screen pixels and back (set by the renderer's main camera; identity without one).
   static inline std::function<Vec2(Vec2)> worldToScreen;
+  static inline std::function<Vec2(Vec2)> screenToWorld;
+  /// Set by the UI while a press that began on an interactive widget is held: world colliders
+  /// then get no pointer callbacks for it.
+  static inline bool pointerCapturedByUI = false;
 
  private:
   struct Event {
