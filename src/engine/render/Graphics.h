@@ -1,0 +1,110 @@
+#pragma once
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vec2.h"
+
+/// The drawing target of the engine (a window, or an off-screen surface when headless) with the
+/// caches of rasterised sprites and fonts, and the overlay passes drawn above the world.
+class Graphics final {
+ public:
+  /// Sprites are read from spriteDir/NAME.svg. The newest Graphics is the current one.
+  explicit Graphics(std::filesystem::path spriteDir);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  /// The renderer of the running engine, or null when no render module is installed.
+  static Graphics* Current();
+  SDL_Renderer* renderer();
+  /// Drawing area in pixels (window or off-screen target), also kept in Screen::width/height.
+  int width() const;
+  int height() const;
+  /// Texture of content/sprites/NAME.svg rasterised at w x h pixels (cached by name and size); null if missing (logged once).
+  SDL_Texture* Sprite(const std::string& name, int w, int h);
+  /// The sprite's own size from its SVG (width/height attributes or viewBox), in SVG units; {0,0} if missing.
+  Vec2 SpriteSize(const std::string& name);
+  /// DejaVu Sans at this pixel size (bold: DejaVu Sans Bold), cached; null if the font is missing (logged once).
+  TTF_Font* Font(int pixelSize, bool bold = false);
+  /// A pass drawn after the world renderers and before the frame is shown or captured (the UI uses this).
+  /// Passes run in the order of their sortKey. Returns an id for RemoveOverlayPass.
+  int AddOverlayPass(int sortKey, std::function<void(SDL_Renderer*)> pass);
+  void RemoveOverlayPass(int id);
+
+  // --- targets, for the render module and the window loop ---
+  /// Software rendering into a surface of w x h pixels; false with an error text when it fails.
+  bool OpenOffscreen(int w, int h, std::string& error);
+  /// A resizable, high-DPI window with an accelerated renderer (vsync), or the software one when
+  /// no accelerated renderer is available.
+  bool OpenWindow(int w, int h, bool fullScreen, std::string& error);
+  bool hasWindow() const { return window_ != nullptr; }
+  SDL_Window* window() { return window_; }
+  /// Switches between full screen (desktop resolution) and a window.
+  void SetFullScreen(bool fullScreen);
+  /// Re-reads the drawing size after the window changed (pixels, high-DPI aware).
+  void UpdateSize();
+  /// Runs the overlay passes in sortKey order.
+  void DrawOverlays();
+  /// Shows the drawn frame in the window (nothing off-screen).
+  void Present();
+  /// Saves what was drawn to a PNG file; false with an error text when it cannot.
+  bool SavePng(const std::string& file, std::string& error);
+  /// Reads the drawn pixel at (x, y), origin top-left (tests and probes).
+  Color ReadPixel(int x, int y);
+  /// Number of rasterised textures held (sprites at all their sizes).
+  std::size_t cachedSpriteCount() const { return sprites_.size(); }
+  /// Largest number of rasterised textures kept; the least recently drawn go first.
+  static constexpr std::size_t kMaxCachedSprites = 768;
+
+  // --- drawing helpers ---
+  /// Draws UTF-8 text with its top-left corner at (x, y) pixels; returns the drawn size.
+  Vec2 DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold = false);
+  /// Fills a rectangle in pixels, origin top-left.
+  void FillRect(float x, float y, float w, float h, Color color);
+
+ private:
+  struct CachedSprite {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  struct Overlay {
+    int id;
+    int sortKey;
+    std::function<void(SDL_Renderer*)> pass;
+  };
+  using SpriteKey = std::tuple<std::string, int, int>;
+
+  void CloseTarget();
+  void ClearSprites();
+  void EvictSprites();
+  SDL_Texture* Rasterise(const std::string& name, int w, int h);
+  void LogOnce(const std::string& key, const std::string& line);
+
+  std::filesystem::path spriteDir_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::uint64_t useClock_ = 0;
+  std::map<SpriteKey, CachedSprite> sprites_;
+  std::map<std::string, Vec2> spriteSizes_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::set<std::string> logged_;
+  std::vector<Overlay> overlays_;
+  int nextOverlayId_ = 1;
+  bool ttfStarted_ = false;
+  bool videoStarted_ = false;
+  Graphics* previous_ = nullptr;
+};
