@@ -23,6 +23,7 @@ std::filesystem::path DefaultContentDir() {
 int App::Main(int argc, char** argv) {
   CLI::App cli{"Holeshot: pull the ball back, aim, let go and sink it in the holes."};
   cli.set_version_flag("--version", "Holeshot 0.1");
+  cli.fallthrough();  // the global options may also follow a subcommand
   AppOptions options;
   std::string contentDir, dataDir;
   cli.add_option("--level", options.level, "Start this level (build index)")->check(CLI::NonNegativeNumber);

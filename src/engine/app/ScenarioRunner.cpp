@@ -272,9 +272,7 @@ json ScenarioRunner::Find(const json& cmd) {
     if (!cmd["type"].is_string()) return Fail("\"type\" must be a type name");
     std::string type = cmd["type"].get<std::string>();
     if (!TypeRegistry::Instance().Find(type)) return Fail("no registered type \"" + type + "\"");
-    std::vector<Component*> all;
-    engine_.CollectActiveComponents(all);
-    for (Component* c : all)
+    for (Component* c : ObjectPaths::ActiveComponents())
       if (const TypeInfo* info = c->typeInfo(); info && info->name == type)
         paths.push_back(paths_.paths().PathOf(&c->gameObject()));
     return json{{"ok", true}, {"paths", paths}};

@@ -10,6 +10,7 @@ class GameObject;
 class Transform;
 class Reflector;
 class TypeInfo;
+class ClassBuilder;
 class Collision2D;
 class Collider2D;
 

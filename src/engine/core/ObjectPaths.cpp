@@ -38,6 +38,18 @@ GameObject* ObjectPaths::FindById(const std::string& id) {
   return found;
 }
 
+std::vector<Component*> ObjectPaths::ActiveComponents() {
+  std::vector<Component*> out;
+  for (GameObject* root : Engine::Get().AllRoots())
+    root->VisitTree([&](GameObject& g) {
+      if (!g.activeInHierarchy()) return false;
+      for (auto& c : g.components())
+        if (!c->destroyed()) out.push_back(c.get());
+      return true;
+    });
+  return out;
+}
+
 Component* ObjectPaths::FindComponent(GameObject& object, const std::string& typeName, int index) {
   for (auto& c : object.components())
     if (!c->destroyed() && IsOfType(*c, typeName) && index-- == 0) return c.get();
@@ -97,9 +109,7 @@ Object* ObjectPaths::Resolve(const std::string& path, std::string& error) {
       error = "bad index in \"" + path + "\"";
       return nullptr;
     }
-    std::vector<Component*> all;
-    Engine::Get().CollectActiveComponents(all);
-    for (Component* c : all)
+    for (Component* c : ActiveComponents())
       if (IsOfType(*c, spec) && index-- == 0) return c;
     error = "no active " + spec + (path.find('[') != std::string::npos ? " at that index" : "");
     return nullptr;

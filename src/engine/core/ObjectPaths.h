@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/ValueCodec.h"
 
@@ -16,6 +17,8 @@ class ObjectPaths final : public RefResolver {
   std::string PathOf(const Object* object) override;
 
   static GameObject* FindById(const std::string& id);
+  /// Components of objects active in the hierarchy, enabled or not, in scene order.
+  static std::vector<Component*> ActiveComponents();
   /// The first component of the object whose registered type, or a registered base, has the name.
   static Component* FindComponent(GameObject& object, const std::string& typeName, int index = 0);
 };

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+/// Runs the holeshot binary with arguments (and an optional standard input), capturing standard output.
+struct BinaryResult {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "") {
+  std::string inputFile = ::testing::TempDir() + "holeshot_input.txt";
+  {
+    std::ofstream out(inputFile);
+    out << input;
+  }
+  std::string command = std::string(HOLESHOT_BINARY) + " " + args + " < " + inputFile + " 2>/dev/null";
+  BinaryResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::string line;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, pipe)) {
+    line += buf;
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      result.lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) result.lines.push_back(line);
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+inline std::string FixtureArgs() {
+  return std::string("--content ") + HOLESHOT_TEST_FIXTURES + " --data-dir " + ::testing::TempDir() + "holeshot-data";
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflector.h"
+
+/// A designer record nested in a component, for reflection tests.
+struct TestWaypoint {
+  Vec2 point;
+  float wait = 0.f;
+  void Reflect(Reflector& r) {
+    r.Field("point", point);
+    r.Field("wait", wait);
+  }
+};
+
+enum class TestMood { Calm = 0, Angry = 1, Sleepy = 2 };
+
+/// A component with every kind of field, references and operations.
+class Linker final : public Component {
+ public:
+  int count = 1;
+  float speed = 2.5f;
+  bool flag = false;
+  std::string label = "none";
+  Color tint;
+  TestMood mood = TestMood::Calm;
+  Curve curve;
+  Ref<GameObject> target;
+  Ref<Linker> peer;
+  std::vector<Ref<GameObject>> marks;
+  std::vector<TestWaypoint> path;
+  int hits = 0;  // run-time state
+
+  static inline int created = 0;
+  static inline float globalSpeed = 1.f;
+
+  int Add(int a, int b) { return a + b; }
+  void Hit(int n) { hits += n; }
+  std::string Describe2(std::string prefix, float f, bool b, GameObject* obj) {
+    return prefix + ":" + std::to_string(static_cast<int>(f)) + ":" + (b ? "yes" : "no") + ":" +
+           (obj ? obj->name() : std::string("null"));
+  }
+  static int Twice(int v) { return v * 2; }
+
+  void Awake() override { ++created; }
+  void Reflect(Reflector& r) override;
+  static void Describe(ClassBuilder& t);
+};
