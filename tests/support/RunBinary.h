@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 /// Runs the holeshot binary with arguments (and an optional standard input), capturing standard output.
@@ -12,7 +13,10 @@ struct BinaryResult {
 };
 
 inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "") {
-  std::string inputFile = ::testing::TempDir() + "holeshot_input.txt";
+  // Tests run in parallel processes: every call gets its own input file.
+  static int calls = 0;
+  std::string inputFile = ::testing::TempDir() + "holeshot_input_" + std::to_string(getpid()) + "_" +
+                          std::to_string(++calls) + ".txt";
   {
     std::ofstream out(inputFile);
     out << input;
@@ -33,10 +37,12 @@ inline BinaryResult RunHoleshot(const std::string& args, const std::string& inpu
   }
   if (!line.empty()) result.lines.push_back(line);
   int status = pclose(pipe);
+  std::remove(inputFile.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
 
 inline std::string FixtureArgs() {
-  return std::string("--content ") + HOLESHOT_TEST_FIXTURES + " --data-dir " + ::testing::TempDir() + "holeshot-data";
+  return std::string("--content ") + HOLESHOT_TEST_FIXTURES + " --data-dir " + ::testing::TempDir() + "holeshot-data-" +
+         std::to_string(getpid());
 }

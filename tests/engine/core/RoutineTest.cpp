@@ -92,7 +92,10 @@ TEST_P(RoutineScaleTest, ScaledAndRealWaitsFollowTheTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
-                         ::testing::Values(ScaleCase{1.f, 60}, ScaleCase{3.f, 20}, ScaleCase{0.f, -1}));
+                         ::testing::Values(ScaleCase{1.f, 60}, ScaleCase{3.f, 20}, ScaleCase{0.f, -1}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                           return "scale" + std::to_string(static_cast<int>(info.param.timeScale));
+                         });
 
 TEST_F(RoutineTest, StopsWithDeactivationHandleAndStopAll) {
   Waiter* a = MakeWaiter();
