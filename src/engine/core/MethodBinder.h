@@ -71,7 +71,8 @@ std::string ResultName() {
 }
 
 template <class... A, std::size_t... I>
-auto Decode(const std::vector<nlohmann::json>& args, RefResolver* refs, std::index_sequence<I...>) {
+auto Decode([[maybe_unused]] const std::vector<nlohmann::json>& args, [[maybe_unused]] RefResolver* refs,
+            std::index_sequence<I...>) {
   return std::tuple<typename Arg<A>::Stored...>(Arg<A>::From(args[I], refs, I)...);
 }
 
