@@ -1,10 +1,14 @@
 #include "engine/app/Platform.h"
 
+#include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/RenderModule.h"
 
 void Platform::Install(Engine& engine, const AppOptions& options) {
   (void)options;
   // Order matters: each frame hook runs in this order (input, then UI before world pointer callbacks).
   engine.AddModule(std::make_unique<InputModule>());
+  engine.AddModule(std::make_unique<RenderModule>(engine));
+  WindowLoop::Install();
 }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
@@ -11,7 +12,12 @@
 #include "engine/core/Screen.h"
 
 namespace {
-Graphics* current = nullptr;
+// Every live Graphics, newest last; the newest is the current one.
+std::vector<Graphics*>& Live() {
+  static std::vector<Graphics*> live;
+  return live;
+}
+std::uint64_t targetCounter = 0;
 
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -36,28 +42,31 @@ bool IsSafeSpriteName(const std::string& name) {
 }
 }  // namespace
 
-Graphics::Graphics(std::filesystem::path spriteDir) : spriteDir_(std::move(spriteDir)), previous_(current) {
-  current = this;
-  if (TTF_WasInit() || TTF_Init() == 0) ttfStarted_ = true;
+Graphics::Graphics(std::filesystem::path spriteDir) : spriteDir_(std::move(spriteDir)) {
+  Live().push_back(this);
+  ttfStarted_ = TTF_Init() == 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   IMG_Init(IMG_INIT_PNG);
 }
 
 Graphics::~Graphics() {
   CloseTarget();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (current == this) current = previous_;
+  std::erase(Live(), this);
 }
 
-Graphics* Graphics::Current() { return current; }
+Graphics* Graphics::Current() { return Live().empty() ? nullptr : Live().back(); }
 SDL_Renderer* Graphics::renderer() { return renderer_; }
 int Graphics::width() const { return width_; }
 int Graphics::height() const { return height_; }
 
 void Graphics::CloseTarget() {
   ClearSprites();
+  ClearTexts();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -76,6 +85,7 @@ bool Graphics::OpenOffscreen(int w, int h, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  target_ = ++targetCounter;
   UpdateSize();
   return true;
 }
@@ -106,6 +116,7 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  target_ = ++targetCounter;
   Screen::fullScreen = fullScreen;
   UpdateSize();
   return true;
@@ -266,20 +277,46 @@ Color Graphics::ReadPixel(int x, int y) {
   return {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
 }
 
+Graphics::TextTexture Graphics::Text(const std::string& utf8, int pixelSize, bool bold) {
+  if (!renderer_ || utf8.empty()) return {};
+  TextKey key{utf8, pixelSize, bold};
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUse = ++useClock_;
+    return it->second.text;
+  }
+  TextTexture text;
+  if (TTF_Font* font = Font(pixelSize, bold)) {
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+      text = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+      SDL_FreeSurface(surface);
+      if (text.texture) SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
+      else text = {};
+    }
+  }
+  texts_[key] = {text, ++useClock_};
+  while (texts_.size() > kMaxCachedTexts) {
+    auto oldest = std::min_element(texts_.begin(), texts_.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest->second.text.texture) SDL_DestroyTexture(oldest->second.text.texture);
+    texts_.erase(oldest);
+  }
+  return text;
+}
+
+void Graphics::ClearTexts() {
+  for (auto& [key, cached] : texts_)
+    if (cached.text.texture) SDL_DestroyTexture(cached.text.texture);
+  texts_.clear();
+}
+
 Vec2 Graphics::DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold) {
-  TTF_Font* font = Font(pixelSize, bold);
-  if (!font || utf8.empty() || !renderer_) return {};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{color.R8(), color.G8(), color.B8(), 255});
-  if (!surface) return {};
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  SDL_FreeSurface(surface);
-  if (!texture) return {};
-  SDL_SetTextureAlphaMod(texture, color.A8());
-  SDL_FRect dst{x, y, size.x, size.y};
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-  SDL_DestroyTexture(texture);
-  return size;
+  TextTexture text = Text(utf8, pixelSize, bold);
+  if (!text.texture) return {};
+  SDL_SetTextureColorMod(text.texture, color.R8(), color.G8(), color.B8());
+  SDL_SetTextureAlphaMod(text.texture, color.A8());
+  SDL_FRect dst{x, y, static_cast<float>(text.width), static_cast<float>(text.height)};
+  SDL_RenderCopyF(renderer_, text.texture, nullptr, &dst);
+  return {static_cast<float>(text.width), static_cast<float>(text.height)};
 }
 
 void Graphics::FillRect(float x, float y, float w, float h, Color color) {
@@ -287,4 +324,30 @@ void Graphics::FillRect(float x, float y, float w, float h, Color color) {
   SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
   SDL_FRect r{x, y, w, h};
   SDL_RenderFillRectF(renderer_, &r);
+}
+
+int Graphics::RasterSize(float pixels) {
+  if (!(pixels > 1.f)) return 1;
+  if (pixels >= kMaxSpritePixels) return kMaxSpritePixels;
+  int exact = static_cast<int>(std::ceil(pixels));
+  if (exact <= 32) return exact;
+  float steps = std::ceil(std::log2(pixels) * 16.f - 1e-4f) / 16.f;
+  return std::min(kMaxSpritePixels, static_cast<int>(std::ceil(std::exp2(steps) - 1e-3f)));
+}
+
+bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, float h, float degrees, Color tint,
+                          bool flipX, bool flipY) {
+  SDL_Texture* texture = Sprite(name, RasterSize(std::fabs(w)), RasterSize(std::fabs(h)));
+  if (!texture) return false;
+  SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(texture, tint.A8());
+  w = std::fabs(w);
+  h = std::fabs(h);
+  SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (degrees == 0.f && flip == 0)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
 }

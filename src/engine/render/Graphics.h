@@ -19,7 +19,7 @@
 /// caches of rasterised sprites and fonts, and the overlay passes drawn above the world.
 class Graphics final {
  public:
-  /// Sprites are read from spriteDir/NAME.svg. The newest Graphics is the current one.
+  /// Sprites are read from spriteDir/NAME.svg. The newest live Graphics is the current one.
   explicit Graphics(std::filesystem::path spriteDir);
   ~Graphics();
   Graphics(const Graphics&) = delete;
@@ -67,9 +67,29 @@ class Graphics final {
   /// Largest number of rasterised textures kept; the least recently drawn go first.
   static constexpr std::size_t kMaxCachedSprites = 768;
 
+  /// A target's textures die with it; this number changes whenever a new target is opened.
+  std::uint64_t targetId() const { return target_; }
+
+  /// White UTF-8 text rendered once and cached (tint it with SDL_SetTextureColorMod); empty when
+  /// there is no font or no target. The texture belongs to the cache: never destroy it.
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  TextTexture Text(const std::string& utf8, int pixelSize, bool bold = false);
+  static constexpr std::size_t kMaxCachedTexts = 256;
+
   // --- drawing helpers ---
   /// Draws UTF-8 text with its top-left corner at (x, y) pixels; returns the drawn size.
   Vec2 DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold = false);
+  /// Draws a sprite rasterised near the drawn size (see RasterSize), centred at (cx, cy) pixels,
+  /// rotated clockwise by degrees on screen, tinted and flipped; false when the sprite is missing.
+  bool DrawSprite(const std::string& name, float cx, float cy, float w, float h, float degrees, Color tint,
+                  bool flipX = false, bool flipY = false);
+  /// The raster size used for a sprite drawn at this many pixels: exact when small, else rounded up
+  /// to steps of a sixteenth of an octave, so zooming does not fill the cache with near-copies.
+  static int RasterSize(float pixels);
   /// Fills a rectangle in pixels, origin top-left.
   void FillRect(float x, float y, float w, float h, Color color);
 
@@ -83,10 +103,16 @@ class Graphics final {
     int sortKey;
     std::function<void(SDL_Renderer*)> pass;
   };
+  struct CachedText {
+    TextTexture text;
+    std::uint64_t lastUse = 0;
+  };
   using SpriteKey = std::tuple<std::string, int, int>;
+  using TextKey = std::tuple<std::string, int, bool>;
 
   void CloseTarget();
   void ClearSprites();
+  void ClearTexts();
   void EvictSprites();
   SDL_Texture* Rasterise(const std::string& name, int w, int h);
   void LogOnce(const std::string& key, const std::string& line);
@@ -100,11 +126,12 @@ class Graphics final {
   std::uint64_t useClock_ = 0;
   std::map<SpriteKey, CachedSprite> sprites_;
   std::map<std::string, Vec2> spriteSizes_;
+  std::map<TextKey, CachedText> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::set<std::string> logged_;
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
   bool ttfStarted_ = false;
   bool videoStarted_ = false;
-  Graphics* previous_ = nullptr;
+  std::uint64_t target_ = 0;
 };

@@ -1,0 +1,169 @@
+#include "engine/app/WindowLoop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
+
+namespace {
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+RenderModule* CurrentRenderModule() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetModule<RenderModule>() : nullptr;
+}
+
+bool DummyVideo() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+}  // namespace
+
+void WindowLoop::Install() {
+  // The hooks look the module up at call time: they outlive any one engine.
+  Platform::screenshot = [](const std::string& file, std::string& error) {
+    RenderModule* render = CurrentRenderModule();
+    if (!render) {
+      error = "no renderer";
+      return false;
+    }
+    return render->Screenshot(file, error);
+  };
+  Platform::windowLoop = [](Engine& engine, const AppOptions& options) { return Run(engine, options); };
+}
+
+WindowLoop::WindowLoop(Engine& engine, RenderModule& render, const AppOptions& options)
+    : engine_(engine), render_(render), options_(options) {}
+
+int WindowLoop::Run(Engine& engine, const AppOptions& options) {
+  RenderModule* render = engine.GetModule<RenderModule>();
+  if (!render) {
+    Log::Error("no render module: cannot open a window");
+    return 1;
+  }
+  WindowLoop loop(engine, *render, options);
+  if (options.headless || DummyVideo()) return loop.Headless();
+  std::string error;
+  if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error)) {
+    Log::Error(error);
+    return 1;
+  }
+  return loop.Loop();
+}
+
+int WindowLoop::Headless() {
+  for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame)
+    engine_.Frame(options_.frameTime);
+  int code = options_.screenshot.empty() || SaveScreenshot() ? 0 : 1;
+  engine_.SendApplicationQuit();
+  return code;
+}
+
+int WindowLoop::Loop() {
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  int code = 0;
+  for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
+    PollEvents();
+    if (engine_.quitRequested()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // The very first frame has no real duration yet; give it one nominal frame.
+    float dt = frame == 0 ? static_cast<float>(kFrameSeconds) : static_cast<float>(now - last) / frequency;
+    last = now;
+    engine_.Frame(dt);
+    bool lastFrame = options_.frames >= 0 && frame + 1 == options_.frames;
+    if (lastFrame && !options_.screenshot.empty() && !SaveScreenshot()) code = 1;
+    render_.graphics().Present();
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    // Without vsync (a software renderer) the loop would spin; hold it near 60 frames a second.
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  }
+  engine_.SendApplicationQuit();
+  return code;
+}
+
+bool WindowLoop::SaveScreenshot() {
+  std::string error;
+  // A window frame is already drawn by the render step; headless targets draw on demand.
+  bool ok = render_.graphics().hasWindow() ? render_.graphics().SavePng(options_.screenshot, error)
+                                           : render_.Screenshot(options_.screenshot, error);
+  if (!ok) Log::Error("screenshot failed: " + error);
+  return ok;
+}
+
+void WindowLoop::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: engine_.Quit(); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: HandleKey(e.key); break;
+      case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: HandleMouse(e); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: HandleFinger(e.tfinger); break;
+      default: break;
+    }
+  }
+}
+
+void WindowLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) render_.graphics().UpdateSize();
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendApplicationPause(true);
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendApplicationPause(false);
+}
+
+void WindowLoop::HandleKey(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  bool down = e.type == SDL_KEYDOWN;
+  if (down && e.keysym.sym == SDLK_F11) render_.graphics().SetFullScreen(!Screen::fullScreen);
+  Input::QueueKey(KeyName(e.keysym.sym), down);
+}
+
+Vec2 WindowLoop::ToScreen(int x, int y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(render_.graphics().window(), &ww, &wh);
+  float sx = ww > 0 ? static_cast<float>(render_.graphics().width()) / ww : 1.f;
+  float sy = wh > 0 ? static_cast<float>(render_.graphics().height()) / wh : 1.f;
+  return {x * sx, static_cast<float>(render_.graphics().height()) - y * sy};
+}
+
+void WindowLoop::HandleMouse(const SDL_Event& e) {
+  // In touch mode the fingers arrive on their own; SDL's mouse copies of them would double them.
+  if (Input::touchMode && e.button.which == SDL_TOUCH_MOUSEID) return;
+  if (e.type == SDL_MOUSEMOTION) {
+    Input::QueuePointer(Input::PointerAction::Move, ToScreen(e.motion.x, e.motion.y));
+    return;
+  }
+  int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+  auto action = e.type == SDL_MOUSEBUTTONDOWN ? Input::PointerAction::Down : Input::PointerAction::Up;
+  Input::QueuePointer(action, ToScreen(e.button.x, e.button.y), button);
+}
+
+void WindowLoop::HandleFinger(const SDL_TouchFingerEvent& e) {
+  if (!Input::touchMode) return;
+  auto action = e.type == SDL_FINGERDOWN ? Input::PointerAction::Down
+                : e.type == SDL_FINGERUP ? Input::PointerAction::Up
+                                         : Input::PointerAction::Move;
+  Vec2 screen{e.x * render_.graphics().width(), (1.f - e.y) * render_.graphics().height()};
+  Input::QueueFinger(static_cast<int>(e.fingerId), action, screen, e.pressure);
+}

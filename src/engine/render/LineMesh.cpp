@@ -1,0 +1,51 @@
+#include "engine/render/LineMesh.h"
+
+#include <algorithm>
+
+namespace {
+Vec2 Normal(Vec2 a, Vec2 b) {
+  Vec2 d = (b - a).normalized();
+  return {-d.y, d.x};
+}
+SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+}  // namespace
+
+void LineMesh::Build(const std::vector<Point>& points, bool loop) {
+  vertices_.clear();
+  indices_.clear();
+  // Repeated points have no direction and would make the joins blow up.
+  clean_.clear();
+  for (auto& p : points)
+    if (clean_.empty() || (p.position - clean_.back().position).sqrMagnitude() > 1e-6f) clean_.push_back(p);
+  if (loop && clean_.size() > 2 && (clean_.front().position - clean_.back().position).sqrMagnitude() <= 1e-6f)
+    clean_.pop_back();
+  std::size_t n = clean_.size();
+  if (n < 2) return;
+  bool closed = loop && n > 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
+    Vec2 p = clean_[i].position;
+    Vec2 prev = clean_[(i + n - 1) % n].position, next = clean_[(i + 1) % n].position;
+    Vec2 nIn = hasPrev ? Normal(prev, p) : Normal(p, next);
+    Vec2 nOut = hasNext ? Normal(p, next) : nIn;
+    Vec2 miter = (nIn + nOut).normalized();
+    if (miter == Vec2{}) miter = nIn;
+    // Sharp corners would make the mitre endless; limit it to a few widths.
+    float scale = 1.f / std::max(0.25f, Vec2::Dot(miter, nOut));
+    Vec2 offset = miter * (clean_[i].width * 0.5f * scale);
+    SDL_Color c = ToSdl(clean_[i].color);
+    vertices_.push_back({{p.x + offset.x, p.y + offset.y}, c, {0, 0}});
+    vertices_.push_back({{p.x - offset.x, p.y - offset.y}, c, {0, 0}});
+  }
+  std::size_t segments = closed ? n : n - 1;
+  for (std::size_t s = 0; s < segments; ++s) {
+    int a = static_cast<int>(2 * s), b = static_cast<int>(2 * ((s + 1) % n));
+    indices_.insert(indices_.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+}
+
+void LineMesh::Draw(SDL_Renderer* renderer) const {
+  if (!renderer || indices_.empty()) return;
+  SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}

@@ -1,0 +1,68 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MethodBinder.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderView.h"
+
+HOLESHOT_COMPONENT(LineRenderer);
+
+void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(0, count))); }
+
+void LineRenderer::SetPosition(int index, Vec3 position) {
+  if (index >= 0 && index < positionCount()) positions[static_cast<std::size_t>(index)] = position;
+}
+
+Vec3 LineRenderer::GetPosition(int index) const {
+  return index >= 0 && index < positionCount() ? positions[static_cast<std::size_t>(index)] : Vec3{};
+}
+
+Vec2 LineRenderer::WorldPoint(std::size_t i) const {
+  return useWorldSpace ? Vec2(positions[i]) : transform().TransformPoint(positions[i]);
+}
+
+Bounds LineRenderer::bounds() const {
+  if (positions.empty()) return Bounds(transform().position(), Vec3{});
+  Bounds b(WorldPoint(0), Vec3{});
+  for (std::size_t i = 1; i < positions.size(); ++i) b.Encapsulate(WorldPoint(i));
+  return b;
+}
+
+void LineRenderer::Draw(const RenderView& view) {
+  if (positions.size() < 2) return;
+  // Width and colour follow the distance along the line, as a designer sees them.
+  std::vector<float> along(positions.size(), 0.f);
+  for (std::size_t i = 1; i < positions.size(); ++i)
+    along[i] = along[i - 1] + Vec2::Distance(WorldPoint(i - 1), WorldPoint(i));
+  float total = along.back() > 0.f ? along.back() : 1.f;
+  points_.clear();
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    float t = along[i] / total;
+    float width = (startWidth + (endWidth - startWidth) * t) * view.pixelsPerUnit;
+    points_.push_back({view.ToPixels(WorldPoint(i)), std::max(0.f, width), Color::Lerp(startColor, endColor, t)});
+  }
+  mesh_.Build(points_, loop);
+  mesh_.Draw(view.renderer);
+}
+
+void LineRenderer::Reflect(Reflector& r) {
+  Renderer::Reflect(r);
+  r.Field("positions", positions);
+  r.Field("useWorldSpace", useWorldSpace);
+  r.Field("startWidth", startWidth);
+  r.Field("endWidth", endWidth);
+  r.Field("startColor", startColor);
+  r.Field("endColor", endColor);
+  r.Field("loop", loop);
+  r.Property<int>("positionCount", [this] { return positionCount(); }, [this](int n) { SetPositionCount(n); });
+}
+
+void LineRenderer::Describe(ClassBuilder& t) {
+  t.Summary("A polyline of varying width and colour.");
+  t.Method("SetPosition", &LineRenderer::SetPosition);
+  t.Method("GetPosition", &LineRenderer::GetPosition);
+  t.Method("SetPositionCount", &LineRenderer::SetPositionCount);
+}
