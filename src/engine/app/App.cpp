@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 std::filesystem::path DefaultContentDir() {
@@ -76,6 +77,7 @@ void App::Prepare(const AppOptions& options, bool logToStderr) {
   DataDir::current = options.dataDir;
   Log::SetEchoToStderr(logToStderr);
   Log::OpenFile(options.dataDir / "holeshot.log");
+  KeyValueStore::Current().Open(options.dataDir);
   if (options.seedGiven) Random::InitState(options.seed);
 }
 
