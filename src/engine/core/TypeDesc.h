@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ class GameObject;
 class Reflector;
 
 /// The kinds of value a reflected field can hold.
-enum class ValueKind { Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Enum, Ref, Record, List };
+/// Json holds one basic JSON value (number, bool, text or null) as it stands, for bound arguments.
+enum class ValueKind { Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Enum, Ref, Record, List, Json };
 
 /// Names and numbers of an enumeration, registered once per enumeration type.
 struct EnumInfo {
@@ -135,6 +137,11 @@ struct TypeTraits<Color> {
 template <>
 struct TypeTraits<Curve> {
   static TypeDesc Describe() { return typedesc_detail::Basic<Curve>(ValueKind::Curve, "Curve"); }
+};
+
+template <>
+struct TypeTraits<nlohmann::json> {
+  static TypeDesc Describe() { return typedesc_detail::Basic<nlohmann::json>(ValueKind::Json, "value"); }
 };
 
 template <class E>

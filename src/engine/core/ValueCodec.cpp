@@ -103,6 +103,7 @@ json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* re
       for (std::size_t i = 0; i < n; ++i) out.push_back(ToJson(*el, type.at(const_cast<void*>(value), i), refs));
       return out;
     }
+    case ValueKind::Json: return *static_cast<const json*>(value);
   }
   return nullptr;
 }
@@ -244,6 +245,10 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         ok = FromJson(*el, type.at(value, i), j[i], refs, Child(pointer, i), errors) && ok;
       return ok;
     }
+    case ValueKind::Json:
+      if (j.is_structured() || j.is_binary()) return Fail(errors, pointer, "a number, true or false, a text or null", j);
+      *static_cast<json*>(value) = j;
+      return true;
   }
   return false;
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+/// The root of a UI tree, covering the whole screen. Its units scale to a reference resolution.
+class Canvas final : public Component {
+ public:
+  /// The screen size the layout was designed for, in canvas units.
+  Vec2 referenceResolution{540.f, 960.f};
+  /// 0 scales with the width, 1 with the height, between the two on a logarithmic blend.
+  float matchWidthOrHeight = 0.f;
+  /// Canvases draw in ascending order; higher ones are hit first.
+  int sortingOrder = 0;
+
+  /// Pixels per canvas unit on a screen of this size in pixels.
+  float ScaleFactor(Vec2 screenPixels) const;
+  /// The scale of the latest layout.
+  float scaleFactor() const { return scaleFactor_; }
+  void SetScaleFactor(float f) { scaleFactor_ = f; }
+
+  void Reflect(Reflector& r) override;
+
+ private:
+  float scaleFactor_ = 1.f;
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
+
+/// Which characters an input field takes.
+enum class ContentType { Standard, IntegerNumber, Alphanumeric, Name };
+
+/// A one-line text entry: a press focuses it, typed text is filtered and appended at the caret (the
+/// end), "backspace" deletes, "return" or a press elsewhere ends the edit. Game code may subclass it
+/// to validate each character.
+class InputField : public Selectable {
+ public:
+  std::string text;
+  /// Longest text in characters (not bytes); 0 for no limit.
+  int characterLimit = 0;
+  ContentType contentType = ContentType::Standard;
+  /// Characters never accepted, whatever the content type.
+  std::string forbiddenCharacters;
+  /// Shows the text.
+  Ref<Text> textComponent;
+  /// Shown while the text is empty.
+  Ref<Graphic> placeholder;
+  UIEvent<std::string> onValueChanged;
+  UIEvent<std::string> onEndEdit;
+
+  ~InputField() override;
+
+  /// The field being typed into, if any.
+  static InputField* focused();
+  bool isFocused() const { return focused() == this; }
+  /// Focuses the field (ending the edit of another one).
+  void ActivateInputField();
+  /// Ends the edit: reports the text through onEndEdit.
+  void DeactivateInputField();
+  /// Takes typed UTF-8 text character by character through the filter and the limit.
+  void Type(const std::string& utf8);
+  /// Deletes the character before the caret.
+  void Backspace();
+  void SetText(const std::string& value);
+  /// Applies this frame's typed text and editing keys; called by the UI for the focused field.
+  void ProcessKeys();
+  /// Draws the blinking caret after the text.
+  void DrawCaret(const UIDrawContext& context) const;
+
+  void UpdateVisuals() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnDisable() override;
+  void Reflect(Reflector& r) override;
+  static void Describe(ClassBuilder& t);
+
+ protected:
+  /// Decides one typed character (a Unicode code point) at a character position: the character to
+  /// insert, or 0 to refuse it. The default applies the content type and forbiddenCharacters.
+  virtual char32_t ValidateCharacter(const std::string& current, int position, char32_t c);
+
+ private:
+  static inline Ref<InputField> focused_;
+};
