@@ -86,3 +86,6 @@ class Component : public Object {
   bool enableNotified_ = false;
   bool destroyed_ = false;
 };
+
+// The templates above need GameObject; every user of Component gets them.
+#include "engine/core/GameObject.h"

@@ -19,4 +19,13 @@ struct Rect {
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vec2 size() const { return {width, height}; }
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+
+  /// Rects read and write as {"x", "y", "width", "height"} records.
+  template <class Visitor>
+  void Reflect(Visitor& r) {
+    r.Field("x", x);
+    r.Field("y", y);
+    r.Field("width", width);
+    r.Field("height", height);
+  }
 };
