@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 
