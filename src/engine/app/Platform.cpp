@@ -2,8 +2,10 @@
 
 #include "engine/app/DataDir.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 
@@ -13,5 +15,8 @@ void Platform::Install(Engine& engine, const AppOptions& options) {
   engine.AddModule(std::make_unique<InputModule>());
   engine.AddModule(std::make_unique<RenderModule>(engine));
   engine.AddModule(std::make_unique<UIModule>());
+  engine.AddModule(std::make_unique<PhysicsModule>(engine.contentDir()));
+  engine.AddModule(std::make_unique<AudioModule>(AudioSettings{engine.contentDir(), DataDir::current, options.headless, {}}));
+  Platform::takeSounds = &AudioModule::TakeSounds;
   WindowLoop::Install();
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider2D.h"
+
+/// A rectangle of the given size around the offset, turned and scaled with its object.
+class BoxCollider2D final : public Collider2D {
+ public:
+  /// Width and height in world units before scale.
+  Vec2 size{1.f, 1.f};
+
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) override;
+  std::array<float, 4> ShapeKey() const override { return {size.x, size.y, 0.f, 0.f}; }
+};

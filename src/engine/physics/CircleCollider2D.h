@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider2D.h"
+
+/// A circle; its radius grows with the larger of the object's x and y scale.
+class CircleCollider2D final : public Collider2D {
+ public:
+  /// World units before scale.
+  float radius = 0.5f;
+
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) override;
+  std::array<float, 4> ShapeKey() const override { return {radius, 0.f, 0.f, 0.f}; }
+};

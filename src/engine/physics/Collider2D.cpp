@@ -1,0 +1,188 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Reflector.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+Vec2 Rotate(Vec2 v, float radians) {
+  float c = std::cos(radians), s = std::sin(radians);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+}  // namespace
+
+void Collider2D::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("offset", offset);
+  r.Field("isTrigger", isTrigger);
+  r.Field("usedByEffector", usedByEffector);
+  r.Field("friction", friction);
+  r.Field("bounciness", bounciness);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return attached_.get(); }
+
+void Collider2D::OnEnable() {
+  if (auto* m = PhysicsModule::Current()) m->Add(this);
+}
+
+void Collider2D::OnDisable() {
+  DestroyFixtures();
+  if (auto* m = PhysicsModule::Current()) {
+    m->Remove(this);
+    m->DeliverEndedContacts();
+  }
+}
+
+void Collider2D::OnDestroy() {
+  if (auto* m = PhysicsModule::Current()) m->Forget(this);
+}
+
+Collider2D::~Collider2D() { DestroyFixtures(); }
+
+Rigidbody2D* Collider2D::FindBody() const {
+  for (GameObject* g = &gameObject(); g; g = g->parent())
+    if (auto* rb = g->GetComponent<Rigidbody2D>(); rb && rb->EnsureBody()) return rb;
+  return nullptr;
+}
+
+Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
+  Built w;
+  w.shape = ShapeKey();
+  w.offset = offset;
+  w.isTrigger = isTrigger;
+  w.usedByEffector = usedByEffector;
+  w.friction = friction;
+  w.bounciness = bounciness;
+  w.layer = gameObject().layer;
+  w.scale = Flat(transform().lossyScale());
+  w.body = rb ? rb->body() : nullptr;
+  if (rb && &rb->gameObject() != &gameObject()) {
+    Transform& bt = rb->transform();
+    float bodyAngle = bt.rotation() * Mathf::Deg2Rad;
+    w.relativePosition = Rotate(Flat(transform().position()) - Flat(bt.position()), -bodyAngle);
+    w.relativeRotation = transform().rotation() - bt.rotation();
+  }
+  return w;
+}
+
+void Collider2D::SyncToWorld(bool hierarchyChanged) {
+  Rigidbody2D* rb = attached_.get();
+  bool ownObject = rb && rb->body() && &rb->gameObject() == &gameObject();
+  if (hierarchyChanged || !ownObject) rb = FindBody();
+  Built w = Wanted(rb);
+  bool same = !fixtures_.empty() && w.shape == built_.shape && w.offset == built_.offset &&
+              w.isTrigger == built_.isTrigger && w.usedByEffector == built_.usedByEffector &&
+              w.friction == built_.friction && w.bounciness == built_.bounciness && w.scale == built_.scale &&
+              w.body == built_.body && w.relativePosition == built_.relativePosition &&
+              w.relativeRotation == built_.relativeRotation;
+  if (!same) {
+    Build(w, rb);
+    return;
+  }
+  if (w.layer != built_.layer) {
+    // A new layer is a new filter: touching pairs that no longer collide end at the next step.
+    for (b2Fixture* f : fixtures_) f->Refilter();
+    built_.layer = w.layer;
+  }
+  if (!rb) FollowTransform();
+}
+
+void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
+  DestroyFixtures();
+  PhysicsModule* m = PhysicsModule::Current();
+  if (!m) return;
+  Transform& t = transform();
+  b2Body* target = rb ? rb->body() : nullptr;
+  if (!target) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ownBodyPosition_ = Flat(t.position());
+    ownBodyRotation_ = t.rotation();
+    def.position = {ownBodyPosition_.x, ownBodyPosition_.y};
+    def.angle = ownBodyRotation_ * Mathf::Deg2Rad;
+    ownBody_ = m->world().CreateBody(&def);
+    target = ownBody_;
+  }
+  float relAngle = wanted.relativeRotation * Mathf::Deg2Rad;
+  Vec2 relPos = wanted.relativePosition;
+  Vec2 scale = wanted.scale;
+  PointMap toBody = [&](Vec2 p) { return Rotate({p.x * scale.x, p.y * scale.y}, relAngle) + relPos; };
+  b2FixtureDef def;
+  def.density = 1.f;
+  def.friction = friction;
+  def.restitution = bounciness;
+  def.isSensor = isTrigger;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  BuildShapes(toBody, {std::fabs(scale.x), std::fabs(scale.y)}, [&](const b2Shape& shape) {
+    def.shape = &shape;
+    fixtures_.push_back(target->CreateFixture(&def));
+  });
+  built_ = wanted;
+  attached_ = rb;
+  if (rb) rb->MarkMassDirty();
+}
+
+void Collider2D::FollowTransform() {
+  if (!ownBody_) return;
+  Transform& t = transform();
+  Vec2 p = Flat(t.position());
+  float r = t.rotation();
+  if (p == ownBodyPosition_ && r == ownBodyRotation_) return;
+  ownBodyPosition_ = p;
+  ownBodyRotation_ = r;
+  ownBody_->SetTransform({p.x, p.y}, r * Mathf::Deg2Rad);
+}
+
+void Collider2D::DestroyFixtures() {
+  PhysicsModule* m = PhysicsModule::Current();
+  if (m && !m->world().IsLocked()) {
+    for (b2Fixture* f : fixtures_) {
+      m->FixtureGone(f);
+      f->GetBody()->DestroyFixture(f);
+    }
+    if (ownBody_) m->world().DestroyBody(ownBody_);
+  }
+  if (auto* rb = attached_.get(); rb && !fixtures_.empty()) rb->MarkMassDirty();
+  fixtures_.clear();
+  ownBody_ = nullptr;
+  attached_ = nullptr;
+}
+
+void Collider2D::ForgetFixture(b2Fixture* fixture) {
+  std::erase(fixtures_, fixture);
+  if (fixtures_.empty()) attached_ = nullptr;
+}
+
+Bounds Collider2D::bounds() const {
+  Bounds out;
+  bool first = true;
+  for (b2Fixture* f : fixtures_) {
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
+      if (first) {
+        out = Bounds({(box.lowerBound.x + box.upperBound.x) * 0.5f, (box.lowerBound.y + box.upperBound.y) * 0.5f, 0.f},
+                     {box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y, 0.f});
+        first = false;
+      } else {
+        out.Encapsulate({box.lowerBound.x, box.lowerBound.y});
+        out.Encapsulate({box.upperBound.x, box.upperBound.y});
+      }
+    }
+  }
+  return out;
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+  for (b2Fixture* f : fixtures_)
+    if (f->TestPoint({p.x, p.y})) return true;
+  return false;
+}

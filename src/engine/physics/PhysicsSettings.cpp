@@ -1,0 +1,95 @@
+#include "engine/physics/PhysicsSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+
+// A layer given by number (0..31) or by one of the names in the file or the built-in ones.
+int LayerOf(const json& j, const PhysicsSettings& s) {
+  if (j.is_number_integer()) {
+    int n = j.get<int>();
+    return n >= 0 && n < 32 ? n : -1;
+  }
+  if (!j.is_string()) return -1;
+  const std::string name = j.get<std::string>();
+  static const char* builtIn[] = {"Default", "TransparentFX", "Ignore Raycast"};
+  for (int i = 0; i < 3; ++i)
+    if (name == builtIn[i]) return i;
+  for (auto& [n, layerName] : s.layerNames)
+    if (layerName == name) return n;
+  return -1;
+}
+
+void ReadLayers(const json& layers, PhysicsSettings& s, const std::string& where, std::vector<std::string>& errors) {
+  if (!layers.is_object()) {
+    errors.push_back(where + "/layers: expected an object of layer numbers to names");
+    return;
+  }
+  for (auto& [key, value] : layers.items()) {
+    char* end = nullptr;
+    long n = std::strtol(key.c_str(), &end, 10);
+    if (key.empty() || *end != '\0' || n < 3 || n > 31)
+      errors.push_back(where + "/layers/" + key + ": expected a layer number from 3 to 31");
+    else if (!value.is_string() || value.get<std::string>().empty())
+      errors.push_back(where + "/layers/" + key + ": expected a layer name");
+    else
+      s.layerNames.emplace_back(static_cast<int>(n), value.get<std::string>());
+  }
+}
+
+void ReadIgnore(const json& pairs, PhysicsSettings& s, const std::string& where, std::vector<std::string>& errors) {
+  if (!pairs.is_array()) {
+    errors.push_back(where + "/ignore: expected a list of layer pairs");
+    return;
+  }
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const json& p = pairs[i];
+    std::string at = where + "/ignore/" + std::to_string(i);
+    int a = p.is_array() && p.size() == 2 ? LayerOf(p[0], s) : -1;
+    int b = p.is_array() && p.size() == 2 ? LayerOf(p[1], s) : -1;
+    if (a < 0 || b < 0)
+      errors.push_back(at + ": expected a pair of known layers, got " + p.dump());
+    else
+      s.SetIgnore(a, b, true);
+  }
+}
+}  // namespace
+
+void PhysicsSettings::SetIgnore(int a, int b, bool on) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto bit = [](int n) { return std::uint32_t{1} << n; };
+  if (on) {
+    ignore[a] |= bit(b);
+    ignore[b] |= bit(a);
+  } else {
+    ignore[a] &= ~bit(b);
+    ignore[b] &= ~bit(a);
+  }
+}
+
+PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  PhysicsSettings s;
+  std::ifstream in(file);
+  if (!in) return s;
+  const std::string where = file.string() + ":";
+  json j = json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    errors.push_back(where + " not a JSON object; the default physics settings are used");
+    return s;
+  }
+  for (auto& [key, value] : j.items())
+    if (key != "gravity" && key != "layers" && key != "ignore" && key.rfind('_', 0) != 0)
+      errors.push_back(where + " /" + key + ": unknown setting");
+  if (j.contains("gravity")) {
+    const json& g = j["gravity"];
+    if (g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number())
+      s.gravity = {g[0].get<float>(), g[1].get<float>()};
+    else
+      errors.push_back(where + " /gravity: expected [x, y], got " + g.dump());
+  }
+  if (j.contains("layers")) ReadLayers(j["layers"], s, where + " ", errors);
+  if (j.contains("ignore")) ReadIgnore(j["ignore"], s, where + " ", errors);
+  return s;
+}

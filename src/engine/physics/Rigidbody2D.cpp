@@ -1,0 +1,305 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsModule.h"
+
+HOLESHOT_COMPONENT(Rigidbody2D);
+HOLESHOT_ENUM(RigidbodyType2D, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
+HOLESHOT_ENUM(RigidbodyInterpolation2D, {{"None", 0}, {"Interpolate", 1}});
+HOLESHOT_ENUM(ForceMode2D, {{"Force", 0}, {"Impulse", 1}});
+
+namespace {
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType ToB2(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    default: return b2_dynamicBody;
+  }
+}
+
+// A transform that differs from what the world last wrote by more than rounding was moved by game code.
+bool Moved(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) > 1e-5f || std::fabs(a.y - b.y) > 1e-5f; }
+}  // namespace
+
+void Rigidbody2D::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("bodyType", bodyType);
+  r.Field("simulated", simulated);
+  r.Field("mass", mass);
+  r.Field("gravityScale", gravityScale);
+  r.Field("drag", drag);
+  r.Field("angularDrag", angularDrag);
+  r.Field("freezeRotation", freezeRotation);
+  r.Field("interpolation", interpolation);
+  r.Field("useFullKinematicContacts", useFullKinematicContacts);
+  r.Property<bool>("isKinematic", [this] { return isKinematic(); }, [this](bool k) { SetIsKinematic(k); });
+  r.Property<Vec2>("position", [this] { return position(); }, [this](Vec2 p) { SetPosition(p); });
+  r.Property<float>("rotation", [this] { return rotation(); }, [this](float d) { SetRotation(d); });
+  r.Property<Vec2>("velocity", [this] { return velocity(); }, [this](Vec2 v) { SetVelocity(v); });
+  r.Property<float>("angularVelocity", [this] { return angularVelocity(); },
+                    [this](float w) { SetAngularVelocity(w); });
+}
+
+void Rigidbody2D::Describe(ClassBuilder& t) {
+  t.Method("MovePosition", &Rigidbody2D::MovePosition);
+  t.Method("MoveRotation", &Rigidbody2D::MoveRotation);
+  t.Method("AddTorque", &Rigidbody2D::AddTorque);
+  t.Method("AddForce", &Rigidbody2D::AddForce);
+  t.Method("WakeUp", &Rigidbody2D::WakeUp);
+}
+
+void Rigidbody2D::SetIsKinematic(bool kinematic) {
+  bodyType = kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic;
+}
+
+void Rigidbody2D::OnEnable() {
+  if (auto* m = PhysicsModule::Current()) {
+    m->Add(this);
+    EnsureBody();
+    m->HierarchyChanged();
+  }
+}
+
+void Rigidbody2D::OnDisable() {
+  DestroyBody();
+  if (auto* m = PhysicsModule::Current()) {
+    m->Remove(this);
+    m->HierarchyChanged();
+    m->DeliverEndedContacts();
+  }
+}
+
+Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+
+b2Body* Rigidbody2D::EnsureBody() {
+  if (body_) return body_;
+  PhysicsModule* m = PhysicsModule::Current();
+  if (!m || destroyed() || !enabled() || !gameObject().activeInHierarchy() || m->world().IsLocked()) return nullptr;
+  Transform& t = transform();
+  b2BodyDef def;
+  def.type = ToB2(bodyType);
+  Vec3 p = t.position();
+  def.position = {p.x, p.y};
+  def.angle = t.rotation() * Mathf::Deg2Rad;
+  def.linearVelocity = ToB2(velocity_);
+  def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
+  def.linearDamping = drag;
+  def.angularDamping = angularDrag;
+  def.gravityScale = gravityScale;
+  def.fixedRotation = freezeRotation;
+  def.enabled = simulated;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  body_ = m->world().CreateBody(&def);
+  appliedType_ = bodyType;
+  appliedSimulated_ = simulated;
+  appliedFreeze_ = freezeRotation;
+  massDirty_ = true;
+  writtenPosition_ = previousPosition_ = currentPosition_ = {p.x, p.y};
+  writtenRotation_ = t.rotation();
+  previousAngle_ = currentAngle_ = def.angle;
+  m->HierarchyChanged();
+  return body_;
+}
+
+void Rigidbody2D::DestroyBody() {
+  if (!body_) return;
+  PhysicsModule* m = PhysicsModule::Current();
+  velocity_ = FromB2(body_->GetLinearVelocity());
+  angularVelocity_ = body_->GetAngularVelocity() * Mathf::Rad2Deg;
+  // Colliders drop their fixtures first, so that the contacts they end still know both sides.
+  if (m)
+    for (Collider2D* c : GetComponentsInChildren<Collider2D>(true))
+      if (c->attachedRigidbody() == this) c->DestroyFixtures();
+  b2Body* b = body_;
+  body_ = nullptr;
+  if (m) m->world().DestroyBody(b);
+}
+
+Vec2 Rigidbody2D::position() const {
+  if (body_) return FromB2(body_->GetPosition());
+  // Only an awoken component is sure to sit on an object; the docs build detached ones.
+  if (!awoken()) return {};
+  Vec3 p = transform().position();
+  return {p.x, p.y};
+}
+
+void Rigidbody2D::SetPosition(Vec2 world) { Teleport(world, rotation()); }
+
+float Rigidbody2D::rotation() const {
+  if (body_) return body_->GetAngle() * Mathf::Rad2Deg;
+  return awoken() ? transform().rotation() : 0.f;
+}
+
+void Rigidbody2D::SetRotation(float degrees) { Teleport(position(), degrees); }
+
+void Rigidbody2D::Teleport(Vec2 p, float degrees) {
+  if (!awoken()) return;
+  Transform& t = transform();
+  t.SetPosition({p.x, p.y, t.position().z});
+  t.SetRotation(degrees);
+  writtenPosition_ = p;
+  writtenRotation_ = degrees;
+  if (!EnsureBody()) return;
+  body_->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
+  body_->SetAwake(true);
+  previousPosition_ = currentPosition_ = p;
+  previousAngle_ = currentAngle_ = degrees * Mathf::Deg2Rad;
+}
+
+Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  velocity_ = v;
+  if (b2Body* b = EnsureBody()) b->SetLinearVelocity(ToB2(v));
+}
+
+float Rigidbody2D::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float w) {
+  angularVelocity_ = w;
+  if (b2Body* b = EnsureBody()) b->SetAngularVelocity(w * Mathf::Deg2Rad);
+}
+
+void Rigidbody2D::MovePosition(Vec2 world) {
+  moveTo_ = true;
+  moveTarget_ = world;
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+  rotateTo_ = true;
+  rotateTarget_ = degrees;
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  b2Body* b = EnsureBody();
+  if (!b) return;
+  if (mode == ForceMode2D::Impulse)
+    b->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else
+    b->ApplyForceToCenter(ToB2(force), true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
+  b2Body* b = EnsureBody();
+  if (!b) return;
+  if (mode == ForceMode2D::Impulse)
+    b->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
+  else
+    b->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  b2Body* b = EnsureBody();
+  if (!b) return;
+  if (mode == ForceMode2D::Impulse)
+    b->ApplyAngularImpulse(torque, true);
+  else
+    b->ApplyTorque(torque, true);
+}
+
+Vec2 Rigidbody2D::worldCenterOfMass() const { return body_ ? FromB2(body_->GetWorldCenter()) : position(); }
+
+bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+
+void Rigidbody2D::WakeUp() {
+  if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::ApplyType() {
+  // Box2D resets the mass when the type changes; the explicit mass goes back on afterwards.
+  body_->SetType(ToB2(bodyType));
+  appliedType_ = bodyType;
+  massDirty_ = true;
+}
+
+void Rigidbody2D::SyncToWorld() {
+  if (!EnsureBody()) return;
+  if (appliedType_ != bodyType) ApplyType();
+  if (appliedSimulated_ != simulated) {
+    body_->SetEnabled(simulated);
+    appliedSimulated_ = simulated;
+  }
+  if (appliedFreeze_ != freezeRotation) {
+    body_->SetFixedRotation(freezeRotation);
+    appliedFreeze_ = freezeRotation;
+    massDirty_ = true;
+  }
+  if (appliedMass_ != mass) massDirty_ = true;
+  body_->SetLinearDamping(drag);
+  body_->SetAngularDamping(angularDrag);
+  body_->SetGravityScale(gravityScale);
+  Transform& t = transform();
+  Vec3 p = t.position();
+  float degrees = t.rotation();
+  if (Moved({p.x, p.y}, writtenPosition_) || std::fabs(degrees - writtenRotation_) > 1e-4f)
+    Teleport({p.x, p.y}, degrees);
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || !massDirty_) return;
+  massDirty_ = false;
+  appliedMass_ = mass;
+  if (body_->GetType() != b2_dynamicBody) return;
+  body_->ResetMassData();
+  b2MassData data;
+  body_->GetMassData(&data);
+  float shapeMass = data.mass;
+  float m = mass > 0.f ? mass : 1e-4f;
+  // Inertia about the centre scales with the mass; Box2D wants it about the body origin.
+  float centreInertia = data.I - data.mass * b2Dot(data.center, data.center);
+  if (shapeMass > 0.f && centreInertia > 0.f)
+    centreInertia *= m / shapeMass;
+  else
+    centreInertia = 0.5f * m * 0.25f;
+  data.mass = m;
+  data.I = centreInertia + m * b2Dot(data.center, data.center);
+  body_->SetMassData(&data);
+}
+
+void Rigidbody2D::BeforeStep(float dt) {
+  if (!body_ || !body_->IsEnabled()) return;
+  previousPosition_ = currentPosition_;
+  previousAngle_ = currentAngle_;
+  velocityBeforeMove_ = FromB2(body_->GetLinearVelocity());
+  angularVelocityBeforeMove_ = body_->GetAngularVelocity();
+  if (moveTo_ && dt > 0.f) body_->SetLinearVelocity(ToB2((moveTarget_ - position()) / dt));
+  if (rotateTo_ && dt > 0.f)
+    body_->SetAngularVelocity((rotateTarget_ * Mathf::Deg2Rad - body_->GetAngle()) / dt);
+}
+
+void Rigidbody2D::AfterStep() {
+  if (!body_ || !body_->IsEnabled()) return;
+  // A moved body keeps the velocity it had before the move once it arrives.
+  if (moveTo_) body_->SetLinearVelocity(ToB2(velocityBeforeMove_));
+  if (rotateTo_) body_->SetAngularVelocity(angularVelocityBeforeMove_);
+  moveTo_ = rotateTo_ = false;
+  currentPosition_ = FromB2(body_->GetPosition());
+  currentAngle_ = body_->GetAngle();
+  if (interpolation == RigidbodyInterpolation2D::None) WriteTransform(1.f);
+}
+
+void Rigidbody2D::WriteTransform(float t) {
+  if (!body_ || body_->GetType() == b2_staticBody) return;
+  Vec2 p = Vec2::Lerp(previousPosition_, currentPosition_, t);
+  float degrees = Mathf::LerpUnclamped(previousAngle_, currentAngle_, t) * Mathf::Rad2Deg;
+  if (p == writtenPosition_ && degrees == writtenRotation_) return;
+  Transform& tr = transform();
+  tr.SetPosition({p.x, p.y, tr.position().z});
+  tr.SetRotation(degrees);
+  writtenPosition_ = p;
+  writtenRotation_ = degrees;
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+#include "engine/physics/ForceMode2D.h"
+#include "engine/physics/RigidbodyInterpolation2D.h"
+#include "engine/physics/RigidbodyType2D.h"
+
+class b2Body;
+class b2World;
+
+/// A 2D rigid body on Box2D. Designer fields written by game code take effect at the next physics
+/// step; velocities, forces, impulses and teleports reach the body at once. Units: world units,
+/// seconds, kilograms; angles in degrees.
+class Rigidbody2D final : public Component {
+ public:
+  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+  /// False takes the body and its colliders out of the world (contacts end).
+  bool simulated = true;
+  /// Kilograms; the colliders' density is derived from it.
+  float mass = 1.f;
+  float gravityScale = 1.f;
+  /// Linear drag d: each step multiplies the velocity by 1 / (1 + dt * d).
+  float drag = 0.f;
+  float angularDrag = 0.05f;
+  bool freezeRotation = false;
+  RigidbodyInterpolation2D interpolation = RigidbodyInterpolation2D::None;
+  /// Kinematic bodies also meet static and kinematic ones.
+  bool useFullKinematicContacts = false;
+
+  bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
+  void SetIsKinematic(bool kinematic);
+  /// The body's true position (not the interpolated drawn one), world units.
+  Vec2 position() const;
+  /// Teleports the body (and its transform) at once.
+  void SetPosition(Vec2 world);
+  /// Degrees about z.
+  float rotation() const;
+  void SetRotation(float degrees);
+  /// Units per second.
+  Vec2 velocity() const;
+  void SetVelocity(Vec2 v);
+  /// Degrees per second, counter-clockwise positive.
+  float angularVelocity() const;
+  void SetAngularVelocity(float degreesPerSecond);
+  /// Moves the body to the point over the next step by velocity, so that it pushes what it meets.
+  void MovePosition(Vec2 world);
+  void MoveRotation(float degrees);
+  /// Force: accumulated for the next step. Impulse: changes the velocity at once.
+  void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+  void AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+  /// Torque in newton-metres (Force) or an angular impulse (Impulse).
+  void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+  /// The body's centre of mass in world units.
+  Vec2 worldCenterOfMass() const;
+  bool IsAwake() const;
+  void WakeUp();
+
+  void Reflect(Reflector& r) override;
+  static void Describe(ClassBuilder& t);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Rigidbody2D() override;
+
+  // --- for the physics module ---
+  b2Body* body() const { return body_; }
+  /// Creates the Box2D body when the component is live in a running world; idempotent.
+  b2Body* EnsureBody();
+  /// Applies field changes and transform moves made since the last step.
+  void SyncToWorld();
+  /// Sets the body's mass from the field, keeping the inertia of its shapes.
+  void ApplyMass();
+  void MarkMassDirty() { massDirty_ = true; }
+  void BeforeStep(float dt);
+  void AfterStep();
+  /// Writes the drawn position: the stepped one, or the interpolated one at t in [0, 1].
+  void WriteTransform(float t);
+  void ForgetBody() { body_ = nullptr; }
+
+ private:
+  void DestroyBody();
+  void Teleport(Vec2 position, float degrees);
+  void ApplyType();
+
+  b2Body* body_ = nullptr;
+  // Values kept while there is no body, and handed to it when it is made.
+  Vec2 velocity_;
+  float angularVelocity_ = 0.f;
+  // What Box2D was last given, so that field writes are noticed.
+  RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
+  bool appliedSimulated_ = true;
+  bool appliedFreeze_ = false;
+  float appliedMass_ = -1.f;
+  bool massDirty_ = true;
+  // The transform as last written, to notice moves made by game code.
+  Vec2 writtenPosition_;
+  float writtenRotation_ = 0.f;
+  // The last two step poses, for interpolation.
+  Vec2 previousPosition_, currentPosition_;
+  float previousAngle_ = 0.f, currentAngle_ = 0.f;
+  bool moveTo_ = false, rotateTo_ = false;
+  Vec2 moveTarget_;
+  float rotateTarget_ = 0.f;
+  Vec2 velocityBeforeMove_;
+  float angularVelocityBeforeMove_ = 0.f;
+};
