@@ -17,10 +17,13 @@ void UiProbe::Level(float value) {
   Notes().push_back(buf);
 }
 
+void UiProbe::Named(GameObject* object) { Notes().push_back(object ? object->name() : "none"); }
+
 void UiProbe::Describe(ClassBuilder& t) {
   t.Method("Count", &UiProbe::Count);
   t.Method("Note", &UiProbe::Note);
   t.Method("Flag", &UiProbe::Flag);
   t.Method("Level", &UiProbe::Level);
   t.Method("Pair", &UiProbe::Pair);
+  t.Method("Named", &UiProbe::Named);
 }

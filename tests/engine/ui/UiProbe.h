@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 /// A target for widget bindings in the UI tests: each bound call adds a note.
 class UiProbe final : public Component {
@@ -13,5 +14,6 @@ class UiProbe final : public Component {
   void Flag(bool on) { Notes().push_back(on ? "on" : "off"); }
   void Level(float value);
   void Pair(int n, std::string text) { Notes().push_back(std::to_string(n) + " " + text); }
+  void Named(GameObject* object);
   static void Describe(ClassBuilder& t);
 };
