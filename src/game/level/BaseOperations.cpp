@@ -1,0 +1,152 @@
+#include "game/level/BaseOperations.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "game/level/GameConditions.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/PlayerStats.h"
+#include "game/menus/GameMenu.h"
+
+namespace {
+constexpr float kPopupSeconds = 4.f;
+constexpr int kKindCount = 12;
+
+void Play(const char* snd) {
+  if (LevelHooks::playSound) LevelHooks::playSound(snd);
+}
+void PlayOnce(const char* snd, const char* trigger) {
+  if (LevelHooks::oneTriggeredPlay) LevelHooks::oneTriggeredPlay(snd, trigger);
+}
+const Ref<GameObject>* Slot(const std::function<Ref<GameObject>*()>& hook) { return hook ? hook() : nullptr; }
+}  // namespace
+
+GameObject* BaseOperations::ShowPopup(const Ref<GameObject>* slot) {
+  GameObject* original = slot ? slot->get() : nullptr;
+  if (!original || original->activeSelf()) return nullptr;
+  GameObject* parent = original->parent();
+  GameObject* copy = Object::Instantiate(*original, parent ? &parent->transform() : nullptr);
+  if (!copy) return nullptr;
+  copy->SetActive(true);
+  Object::Destroy(copy, kPopupSeconds);
+  return copy;
+}
+
+void BaseOperations::CheckLevelState() {
+  PlayerStats* stats = owner_.Stats.get();
+  GameConditions* rules = owner_.LevelConditions.get();
+  if (!stats || !rules) return;
+  if (stats->CanLevelFinish()) ReachedTarget();
+  if (stats->time < rules->added_levelTime) return;
+  if (rules->isSurvivalLevel) {
+    WinLevel();
+    return;
+  }
+  PlayOnce("3bells", "bellSnd");
+  // A ball still in play may yet score; the next tick looks again.
+  if (GameManager::GameBallPushStarted) return;
+  if (stats->CanLevelFinish())
+    WinLevel();
+  else
+    GameOverByTime();
+}
+
+void BaseOperations::ReachedTarget() {
+  PlayerStats& stats = *owner_.Stats;
+  GameConditions& rules = *owner_.LevelConditions;
+  if (!rules.isVelocityLevel) stats.time -= static_cast<float>(rules.additionalLevelTime);
+  PlayOnce("ptwiiing-Vanto-8805_hifi", "ScoreSnd");
+  Ref<GameObject>* slot = LevelHooks::levelCompletedText ? LevelHooks::levelCompletedText() : nullptr;
+  GameObject* copy = ShowPopup(slot);
+  if (!copy) return;
+  // The copy takes the template's place: while it lives it is active, then the slot empties,
+  // so this pop-up and its tooltip come once per level.
+  *slot = copy;
+  if (LevelHooks::showEndGameTooltip) LevelHooks::showEndGameTooltip();
+  if (rules.isMultiBallToHoleLevel && LevelHooks::revertHolesToInitialState) LevelHooks::revertHolesToInitialState();
+}
+
+void BaseOperations::PointGoal(Component* holeObject, PointTargetType BonusType) {
+  GameConditions* rules = owner_.LevelConditions.get();
+  switch (BonusType) {
+    case PointTargetType::_10pt:
+      if (rules && rules->IsWinVelocityLevel && rules->isVelocityLevel) {
+        rules->levelVelocity.CalculateVelocityLevelPoints();
+        WinLevel();
+      }
+      break;
+    case PointTargetType::_planeBonus: PlaneBonus(holeObject); break;
+    case PointTargetType::_cancellpoints: CancelPoints(); break;
+    case PointTargetType::_addtime: AddTime(); break;
+    case PointTargetType::_powerAdd: PowerAdd(holeObject); break;
+    case PointTargetType::_gameOver: GameOverByHole(); break;
+    case PointTargetType::GoldGameFinish: WinLevel(); break;
+    default: break;
+  }
+}
+
+void BaseOperations::PlaneBonus(Component* hole) {
+  if (!hole || !LevelHooks::holeBonusType) return;
+  BonusHoleType bonus = LevelHooks::holeBonusType(*hole);
+  if (bonus == BonusHoleType::Plane) {
+    if (GameMenu* menu = owner_.menuGroup.get()) menu->ActivatePlaneHud();
+  } else if (bonus == BonusHoleType::BigBall) {
+    if (Component* snails = owner_.ManipulatedSnails.get(); snails && LevelHooks::enableBigBallPushing)
+      LevelHooks::enableBigBallPushing(*snails);
+  }
+}
+
+void BaseOperations::CancelPoints() {
+  PlayerStats* stats = owner_.Stats.get();
+  GameConditions* rules = owner_.LevelConditions.get();
+  if (!stats || !rules) return;
+  stats->currScore = 0;  // directly: the score callbacks run at the next addScore
+  Play("idg-zoop-intermed-2814_hifi");
+  ShowPopup(Slot(LevelHooks::resetPointsText));
+  Component* rejected = rules->rejectedPointsHole.get();
+  if (rules->changeHoleCurve.keys().empty() || !rejected || !LevelHooks::changeHoleType) return;
+  float elapsed = 1.f - rules->RemainingTimeFraction(stats->time);
+  int kind = Mathf::Trunc(rules->changeHoleCurve.Evaluate(elapsed));
+  if (kind < 0 || kind >= kKindCount) {
+    Log::Warning("changeHoleCurve gives " + std::to_string(kind) + ", which is no hole kind: " + rejected->name() +
+                 " keeps its kind");
+    return;
+  }
+  LevelHooks::changeHoleType(*rejected, static_cast<PointTargetType>(kind));
+}
+
+void BaseOperations::AddTime() {
+  PlayerStats* stats = owner_.Stats.get();
+  GameConditions* rules = owner_.LevelConditions.get();
+  if (!stats || !rules || !LevelHooks::timeToAddByHole) return;
+  float extra = LevelHooks::timeToAddByHole();
+  // At the limit the clock has stopped: lowering the elapsed time gives the same time left.
+  if (stats->time >= rules->added_levelTime)
+    stats->time -= extra;
+  else
+    rules->added_levelTime += extra;
+  ShowPopup(Slot(LevelHooks::timeAddedText));
+}
+
+void BaseOperations::PowerAdd(Component* hole) {
+  if (hole && LevelHooks::changeBallPower && LevelHooks::holePowerAddMultiplier)
+    LevelHooks::changeBallPower(LevelHooks::holePowerAddMultiplier(*hole));
+  Play("pickup_powerup");
+}
+
+void BaseOperations::WinLevel() {
+  if (GameMenu* menu = owner_.menuGroup.get()) menu->LevelCompleteContainer();
+  owner_.IsGameEnded = true;
+}
+
+void BaseOperations::GameOverByTime() {
+  if (GameMenu* menu = owner_.menuGroup.get())
+    menu->GameOverContainer(menu->allow_TimeAdsRetry && !menu->IsCanLevelRewardDictionary());
+  owner_.IsGameEnded = true;
+}
+
+void BaseOperations::GameOverByHole() {
+  if (GameMenu* menu = owner_.menuGroup.get()) menu->GameOverContainerHole();
+  owner_.IsGameEnded = true;
+}

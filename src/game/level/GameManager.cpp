@@ -1,0 +1,164 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/ball/Touchable.h"
+#include "game/level/GameConditions.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/PlayerStats.h"
+#include "game/menus/GameMenu.h"
+
+HOLESHOT_COMPONENT(GameManager);
+
+namespace {
+constexpr int kDefaultUpdateRate = 20;
+constexpr float kBallWaitSeconds = 1.f;
+constexpr float kPushRecheckSeconds = 0.1f;
+constexpr float kMovingSpeed = 0.1f;  // below it the ball's direction is not refreshed
+
+bool MainPlayerHasBall() { return LevelHooks::mainPlayerHasBall && LevelHooks::mainPlayerHasBall(); }
+}  // namespace
+
+void GameManager::OnRuntimeMethodLoad() {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  Log::Info("Disabling all analytics");
+}
+
+void GameManager::Awake() {
+  OnRuntimeMethodLoad();
+  _Instance = this;
+  // The flags describe this level's balls; one left over from the last level would hold its end back.
+  GameBallPushStarted = false;
+  Ball_user_manipulation = false;
+  AllowUserMultiballPush = false;
+}
+
+void GameManager::Start() {
+  if (UtilityUpdateRate <= 0) {
+    Log::Warning(name() + ": UtilityUpdateRate " + std::to_string(UtilityUpdateRate) +
+                 " is no rate; the level-state check runs " + std::to_string(kDefaultUpdateRate) + " times a second");
+    UtilityUpdateRate = kDefaultUpdateRate;
+  }
+  StartRoutine(UtilityTick());
+}
+
+void GameManager::Update() {
+  _Instance = this;
+  AdvanceClock();
+}
+
+void GameManager::AdvanceClock() {
+  GameMenu* menu = menuGroup.get();
+  PlayerStats* stats = Stats.get();
+  GameConditions* rules = LevelConditions.get();
+  if (!menu || !menu->gameActive || !stats || !rules) return;
+  // Before the first launch the clock runs in real time; with a ball in play it follows the time scale.
+  float scale = GameBallPushStarted ? Time::timeScale : 1.f;
+  stats->time = std::min(stats->time + Time::unscaledDeltaTime * scale, rules->added_levelTime);
+}
+
+Routine GameManager::UtilityTick() {
+  for (;;) {
+    if (Component* detector = MultiPush.get(); detector && LevelHooks::multiPushPossible)
+      AllowUserMultiballPush = LevelHooks::multiPushPossible(*detector);
+    // An ended level waits for the menu (a continue clears the flag); no second end.
+    if (!IsGameEnded) _baseOperations.CheckLevelState();
+    co_await Seconds(1.f / static_cast<float>(UtilityUpdateRate));
+  }
+}
+
+void GameManager::CreateBall() {
+  if (MainPlayerHasBall() && AllowUserMultiballPush) return;
+  StartRoutine(CreateBallRoutine());
+}
+
+Routine GameManager::CreateBallRoutine() {
+  while (MainPlayerHasBall()) co_await NextFrame();
+  if (!AllowUserMultiballPush)
+    while (LevelHooks::anyBallInPlay && LevelHooks::anyBallInPlay()) co_await Seconds(kBallWaitSeconds);
+  if (!LevelHooks::createNextBall) co_return;
+  if (GameObject* next = LevelHooks::createNextBall()) plBall = next;
+}
+
+void GameManager::CheckPushState() { StartRoutine(PushStateRecheck()); }
+
+Routine GameManager::PushStateRecheck() {
+  co_await Seconds(kPushRecheckSeconds);
+  if (LevelHooks::anyBallInPlay) GameBallPushStarted = LevelHooks::anyBallInPlay();
+}
+
+void GameManager::doBallInfinity() { StartRoutine(WaitBallInfinity()); }
+
+bool GameManager::HasBallBody() const {
+  return LevelHooks::ballVelocity && LevelHooks::setBallVelocity && LevelHooks::ballDrag && LevelHooks::setBallDrag &&
+         LevelHooks::addBallForce;
+}
+
+Routine GameManager::WaitBallInfinity() {
+  Ref<PlayerStats> stats = Stats;
+  Ref<GameConditions> rules = LevelConditions;
+  if (!stats || !rules) co_return;
+  stats->infinityApplied = true;
+  Ref<GameObject> ball = plBall;
+  bool body = ball && HasBallBody();
+  float drag = body ? LevelHooks::ballDrag(*ball) : 0.f;
+  Vec2 velocity = body ? LevelHooks::ballVelocity(*ball) : Vec2{};
+  float speed = velocity.magnitude();
+  if (body) LevelHooks::setBallDrag(*ball, 0.f);
+  while (stats && rules && stats->time < rules->added_levelTime && ball && plBall == ball.get()) {
+    if (HasBallBody()) {
+      float current = LevelHooks::ballVelocity(*ball).magnitude();
+      if (current > kMovingSpeed) velocity = LevelHooks::ballVelocity(*ball);
+      LevelHooks::setBallVelocity(*ball, Vec2{});
+      // A ball brought to a stand would divide by zero: the divisor stops at the refresh speed.
+      LevelHooks::addBallForce(*ball, velocity * (speed / std::max(current, kMovingSpeed)));
+    }
+    co_await NextFrame();
+  }
+  if (stats) stats->infinityApplied = false;
+  if (ball && !(plBall == ball.get()) && HasBallBody()) LevelHooks::setBallDrag(*ball, drag);
+}
+
+void GameManager::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("Stats", Stats);
+  r.Field("LevelConditions", LevelConditions);
+  r.Field("Tooltips", Tooltips);
+  r.Field("plBall", plBall);
+  r.Field("touch", touch);
+  r.Field("ManipulatedSnails", ManipulatedSnails);
+  r.Field("electroforBehaviour", electroforBehaviour);
+  r.Field("IsGameEnded", IsGameEnded);
+  r.Field("_AudioCollection", _AudioCollection);
+  r.Field("menuGroup", menuGroup);
+  r.Field("UtilityUpdateRate", UtilityUpdateRate);
+  r.Field("MultiPush", MultiPush);
+  r.Property<Ref<GameMenu>>("MenuGroup", [this] { return menuGroup; }, [](const Ref<GameMenu>&) {});
+}
+
+void GameManager::Describe(ClassBuilder& t) {
+  t.Method("CreateBall", &GameManager::CreateBall)
+      .Method("CheckPushState", &GameManager::CheckPushState)
+      .Method("doBallInfinity", &GameManager::doBallInfinity)
+      .Method("PointGoal", &GameManager::PointGoal)
+      .Method("CheckLevelState", &GameManager::CheckLevelState)
+      .Method("WinLevel", &GameManager::WinLevel)
+      .Method("GameOverByTime", &GameManager::GameOverByTime)
+      .Method("GameOverByHole", &GameManager::GameOverByHole)
+      .StaticMethod("OnRuntimeMethodLoad", &GameManager::OnRuntimeMethodLoad)
+      .Static("_Instance", &GameManager::_Instance)
+      .Static("GameBallPushStarted", &GameManager::GameBallPushStarted)
+      .Static("Ball_user_manipulation", &GameManager::Ball_user_manipulation)
+      .Static("AllowUserMultiballPush", &GameManager::AllowUserMultiballPush)
+      .StaticProperty<bool>(
+          "IsMultiballPush", [] { return GameManager::AllowUserMultiballPush; },
+          [](bool v) { GameManager::AllowUserMultiballPush = v; })
+      .Summary("The level driver: level clock, level-state check, ball creation and ball infinity.");
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/level/BaseOperations.h"
+
+class GameConditions;
+class GameMenu;
+class GameObject;
+class PlayerStats;
+class Touchable;
+
+/// The level driver and hub of the level's singletons: advances the level clock every frame,
+/// runs the level-state check at a fixed rate, creates the next ball, keeps the ball-in-play
+/// flags and runs the ball-infinity bonus. One per game scene.
+class GameManager final : public Component {
+ public:
+  /// The scene's driver; set when it is created and at the start of every frame.
+  static inline Ref<GameManager> _Instance;
+  /// A launched ball is in play.
+  static inline bool GameBallPushStarted = false;
+  /// The player is holding the ball in the catapult.
+  static inline bool Ball_user_manipulation = false;
+  /// In multi-ball levels, the next ball may be launched while others still move (`IsMultiballPush`).
+  static inline bool AllowUserMultiballPush = false;
+
+  Ref<PlayerStats> Stats;
+  Ref<GameConditions> LevelConditions;
+  /// The `ToolTipManager`.
+  Ref<Component> Tooltips;
+  /// The current player ball (the object that carries `Ball`).
+  Ref<GameObject> plBall;
+  Ref<Touchable> touch;
+  /// The `PlayerManipulatedSnails` of the big-ball placing mode.
+  Ref<Component> ManipulatedSnails;
+  BaseOperations _baseOperations{*this};
+  /// The `ElectroforBehaviour`.
+  Ref<Component> electroforBehaviour;
+  bool IsGameEnded = false;
+  /// The `AudioCollection`.
+  Ref<Component> _AudioCollection;
+  Ref<GameMenu> menuGroup;
+  /// Level-state checks per second.
+  int UtilityUpdateRate = 20;
+  /// The `MultiBallPushDetector` of a multi-ball level; none elsewhere.
+  Ref<Component> MultiPush;
+
+  /// Asks for the next player ball once the catapult is empty and no launched ball is in play.
+  void CreateBall();
+  /// Re-reads, 0.1 s later, whether a launched ball is still in play.
+  void CheckPushState();
+  /// Starts the ball-infinity bonus on the current ball.
+  void doBallInfinity();
+
+  /// The level-driver operations of `_baseOperations`, for holes, scene bindings and the runner.
+  void PointGoal(Component* holeObject, PointTargetType BonusType) { _baseOperations.PointGoal(holeObject, BonusType); }
+  void CheckLevelState() { _baseOperations.CheckLevelState(); }
+  void WinLevel() { _baseOperations.WinLevel(); }
+  void GameOverByTime() { _baseOperations.GameOverByTime(); }
+  void GameOverByHole() { _baseOperations.GameOverByHole(); }
+
+  /// Writes the start-up log line; run once, by the first driver awoken in the application.
+  static void OnRuntimeMethodLoad();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Reflect(Reflector& r) override;
+  static void Describe(ClassBuilder& t);
+
+ private:
+  void AdvanceClock();
+  bool HasBallBody() const;
+  Routine UtilityTick();
+  Routine CreateBallRoutine();
+  Routine PushStateRecheck();
+  Routine WaitBallInfinity();
+};

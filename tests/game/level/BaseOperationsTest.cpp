@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "game/level/LevelFixture.h"
+
+namespace {
+
+/// A hole as the driver sees it: its bonus, power factor and points.
+class LevelTestHole final : public Component {
+ public:
+  BonusHoleType bonusType = BonusHoleType::None;
+  float power_add_multipler = 0.f;
+  int PointsAmount = 10;
+};
+
+class BaseOperationsTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    LevelHooks::holeBonusType = [](Component& h) { return static_cast<LevelTestHole&>(h).bonusType; };
+    LevelHooks::holePowerAddMultiplier = [](Component& h) { return static_cast<LevelTestHole&>(h).power_add_multipler; };
+    hole = GameObject::Create("Hole")->AddComponent<LevelTestHole>();
+    rejected = GameObject::Create("Rejected")->AddComponent<LevelTestHole>();
+    rules->rejectedPointsHole = rejected;
+  }
+  void Goal(PointTargetType kind) { manager->PointGoal(hole, kind); }
+
+  LevelTestHole* hole = nullptr;
+  LevelTestHole* rejected = nullptr;
+};
+
+struct AddTimeCase {
+  float time, limit;
+  float expectedTime, expectedLimit;
+};
+
+TEST_F(BaseOperationsTest, AddTimeHoleGivesTheSameExtraTimeAtAndBeforeTheLimit) {
+  const AddTimeCase cases[] = {
+      {8.f, 8.f, 3.f, 8.f},   // the clock stands at the limit: the elapsed time goes down
+      {4.f, 8.f, 4.f, 13.f},  // before it: the limit goes up
+  };
+  for (const AddTimeCase& c : cases) {
+    Restart();
+    StartPlay();
+    GameObject& hud = *GameObject::Find("Hud");
+    stats->time = c.time;
+    rules->added_levelTime = c.limit;
+    Goal(PointTargetType::_addtime);
+    EXPECT_FLOAT_EQ(stats->time, c.expectedTime);
+    EXPECT_FLOAT_EQ(rules->added_levelTime, c.expectedLimit);
+    EXPECT_FLOAT_EQ(rules->added_levelTime - stats->time, c.limit - c.time + fakes.timeToAdd);
+    EXPECT_EQ(ShownCopies(hud, "TimeAddedText"), 1);
+    EXPECT_FALSE(fakes.timeAddedText->activeSelf()) << "the template stays for the next pop-up";
+    Goal(PointTargetType::_addtime);
+    EXPECT_EQ(ShownCopies(hud, "TimeAddedText"), 2);
+  }
+}
+
+TEST_F(BaseOperationsTest, CancelPointsResetsTheScoreWithoutCallbacksUntilTheNextAddScore) {
+  StartPlay();
+  int calls = 0;
+  stats->onScoreChangedCallback.push_back([&] { ++calls; });
+  stats->currScore = 40;
+  Goal(PointTargetType::_cancellpoints);
+  EXPECT_EQ(stats->currScore, 0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(fakes.sounds, std::vector<std::string>{"idg-zoop-intermed-2814_hifi"});
+  EXPECT_EQ(ShownCopies(*GameObject::Find("Hud"), "ResetPointsText"), 1);
+  EXPECT_TRUE(fakes.holeTypeChanges.empty()) << "no curve: only the score is reset";
+  stats->addScore(5);
+  EXPECT_EQ(calls, 1);
+}
+
+struct CurveCase {
+  const char* name;
+  Curve curve;
+  float time;
+  bool changes;
+  PointTargetType expected;
+};
+
+TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFraction) {
+  const CurveCase cases[] = {
+      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 2.f, 1.f, 6.f), 2.5f, true,
+       PointTargetType::_100pt},
+      {"start of the level", Curve::Linear(0.f, 2.f, 1.f, 6.f), 0.f, true, PointTargetType::_25pt},
+      {"constant curve", Curve::Constant(4.9f), 5.f, true, PointTargetType::_50pt},
+      {"curve without keys", Curve(), 2.f, false, PointTargetType::random},
+      {"a value that is no hole kind", Curve::Constant(40.f), 2.f, false, PointTargetType::random},
+  };
+  for (const CurveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartPlay();
+    rules->changeHoleCurve = c.curve;
+    stats->time = c.time;
+    Goal(PointTargetType::_cancellpoints);
+    ASSERT_EQ(fakes.holeTypeChanges.size(), c.changes ? 1u : 0u);
+    if (c.changes) {
+      EXPECT_EQ(fakes.holeTypeChanges[0].first, rejected);
+      EXPECT_EQ(fakes.holeTypeChanges[0].second, c.expected);
+    }
+  }
+}
+
+struct VelocityPointsCase {
+  int score;
+  float time, limit;
+  int expected;
+};
+
+TEST_F(BaseOperationsTest, WinningTenPointHoleScalesTheScoreByTheTimeLeft) {
+  const VelocityPointsCase cases[] = {
+      {100, 40.f, 80.f, 50}, {33, 40.f, 80.f, 16}, {100, 0.f, 80.f, 100}, {100, 80.f, 80.f, 0}, {100, 3.f, 0.f, 0},
+  };
+  for (const VelocityPointsCase& c : cases) {
+    SCOPED_TRACE(c.score);
+    Restart();
+    rules->isVelocityLevel = true;
+    StartPlay();
+    rules->IsWinVelocityLevel = true;
+    stats->currScore = c.score;
+    stats->time = c.time;
+    rules->added_levelTime = c.limit;
+    Goal(PointTargetType::_10pt);
+    EXPECT_EQ(stats->currScore, c.expected);
+    EXPECT_TRUE(manager->IsGameEnded);
+    EXPECT_EQ(menu->CurrentMenuState, displayStates::LevelCompleteScreen);
+  }
+}
+
+TEST_F(BaseOperationsTest, TenPointHoleOutsideAWinnableVelocityLevelDoesNothing) {
+  const bool velocityLevel[] = {false, true};
+  for (bool v : velocityLevel) {
+    Restart();
+    rules->isVelocityLevel = v;
+    StartPlay();
+    rules->IsWinVelocityLevel = !v;
+    stats->currScore = 70;
+    Goal(PointTargetType::_10pt);
+    EXPECT_EQ(stats->currScore, 70);
+    EXPECT_FALSE(manager->IsGameEnded);
+  }
+}
+
+struct EndCase {
+  PointTargetType kind;
+  int earlierHoleLosses;
+  displayStates expected;
+};
+
+TEST_F(BaseOperationsTest, FinishingAndGameOverHolesEndTheLevel) {
+  const EndCase cases[] = {
+      {PointTargetType::GoldGameFinish, 0, displayStates::LevelCompleteScreen},
+      {PointTargetType::_gameOver, 0, displayStates::GameOverScreen},
+      {PointTargetType::_gameOver, 1, displayStates::GameOverScreen},
+      {PointTargetType::_gameOver, 2, displayStates::ContinueAdsScreen},
+  };
+  for (const EndCase& c : cases) {
+    Restart();
+    StartPlay();
+    GameMenu::GameOverfailsCount = c.earlierHoleLosses;
+    Goal(c.kind);
+    EXPECT_TRUE(manager->IsGameEnded);
+    EXPECT_EQ(menu->CurrentMenuState, c.expected);
+    EXPECT_EQ(Time::timeScale, 0.f);
+  }
+  // The offer was shown with the time-out option off: the level is in the continued set now.
+  EXPECT_TRUE(menu->IsCanLevelRewardDictionary());
+  manager->IsGameEnded = false;
+  menu->HudContainer();
+  Goal(PointTargetType::_gameOver);
+  EXPECT_EQ(menu->CurrentMenuState, displayStates::GameOverScreen) << "one offer per level and run";
+}
+
+TEST_F(BaseOperationsTest, PointsKindsHaveNoEffectOfTheirOwn) {
+  StartPlay();
+  stats->currScore = 12;
+  for (PointTargetType k : {PointTargetType::random, PointTargetType::_25pt, PointTargetType::_100pt,
+                            PointTargetType::_50pt, PointTargetType::_10ptGoldGameFinish})
+    Goal(k);
+  EXPECT_EQ(stats->currScore, 12);
+  EXPECT_FALSE(manager->IsGameEnded);
+  EXPECT_TRUE(fakes.sounds.empty());
+}
+
+TEST_F(BaseOperationsTest, PowerAndBonusHolesCallTheirNeighbours) {
+  StartPlay();
+  hole->power_add_multipler = 1.5f;
+  Goal(PointTargetType::_powerAdd);
+  EXPECT_EQ(fakes.powerChanges.back(), 1.5f);
+  EXPECT_EQ(fakes.sounds.back(), "pickup_powerup");
+
+  int planeButtons = 0, bigBalls = 0;
+  LevelHooks::showPlaneButton = [&] { ++planeButtons; };
+  LevelHooks::enableBigBallPushing = [&](Component&) { ++bigBalls; };
+  manager->ManipulatedSnails = &GameObject::Create("Snails")->transform();
+  hole->bonusType = BonusHoleType::Plane;
+  Goal(PointTargetType::_planeBonus);
+  EXPECT_EQ(planeButtons, 1);
+  EXPECT_EQ(fakes.sounds.back(), "SSWEEP08");
+  hole->bonusType = BonusHoleType::BigBall;
+  Goal(PointTargetType::_planeBonus);
+  hole->bonusType = BonusHoleType::RopeBridge;
+  Goal(PointTargetType::_planeBonus);
+  EXPECT_EQ(bigBalls, 1);
+  EXPECT_EQ(planeButtons, 1);
+  manager->PointGoal(nullptr, PointTargetType::_planeBonus);  // no hole: nothing to read
+}
+
+}  // namespace

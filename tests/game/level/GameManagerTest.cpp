@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "game/level/LevelFixture.h"
+
+namespace {
+
+class GameManagerTest : public LevelFixture {};
+
+struct ClockCase {
+  const char* name;
+  bool active;        // the HUD screen is up
+  bool ballInPlay;    // GameBallPushStarted
+  float timeScale;
+  float realSeconds;
+  float expected;
+};
+
+TEST_F(GameManagerTest, ClockFollowsRealTimeBeforeTheLaunchAndTheTimeScaleAfterIt) {
+  const ClockCase cases[] = {
+      {"turbo before the launch runs at real speed", true, false, 3.f, 1.f, 1.f},
+      {"turbo after the launch runs three times as fast", true, true, 3.f, 1.f, 3.f},
+      {"a stopped game with a ball in play stops the clock", true, true, 0.f, 1.f, 0.f},
+      {"the clock never passes the limit", true, true, 3.f, 4.f, 8.f},
+      {"off the HUD screen the clock stands", false, false, 1.f, 1.f, 0.f},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartPlay();
+    if (!c.active) menu->changeDisplayState(displayStates::MenuScreen);
+    GameManager::GameBallPushStarted = c.ballInPlay;
+    fakes.ballInPlay = c.ballInPlay;
+    Time::timeScale = c.timeScale;
+    stats->time = 0.f;
+    Seconds(c.realSeconds);
+    EXPECT_NEAR(stats->time, c.expected, 1e-3f);
+  }
+}
+
+TEST_F(GameManagerTest, LimitReachedWithABallInPlayEndsOnTheFirstTickAfterItEnds) {
+  StartPlay();
+  GameManager::GameBallPushStarted = true;
+  fakes.ballInPlay = true;
+  stats->time = rules->added_levelTime - 0.1f;
+  Seconds(1.f);
+  EXPECT_FALSE(manager->IsGameEnded) << "a rolling ball may still score";
+  ASSERT_FALSE(fakes.onceSounds.empty());
+  for (auto& s : fakes.onceSounds) EXPECT_EQ(s, (std::pair<std::string, std::string>{"3bells", "bellSnd"}));
+
+  fakes.ballInPlay = false;
+  manager->CheckPushState();
+  Frames(5);  // 0.083 s: the re-check waits 0.1 s
+  EXPECT_TRUE(GameManager::GameBallPushStarted);
+  EXPECT_FALSE(manager->IsGameEnded);
+  Frames(4);  // the re-check has run, and a tick after it
+  EXPECT_FALSE(GameManager::GameBallPushStarted);
+  EXPECT_TRUE(manager->IsGameEnded);
+  EXPECT_EQ(menu->CurrentMenuState, displayStates::GameOverScreen);
+  EXPECT_EQ(Time::timeScale, 0.f) << "the end screen stops the game";
+}
+
+struct OutcomeCase {
+  const char* name;
+  bool survival, velocity, goldTriggered, retryOption, ballInPlay;
+  int score;
+  displayStates expected;
+};
+
+TEST_F(GameManagerTest, TimeOutDecidesByTheLevelsRules) {
+  const OutcomeCase cases[] = {
+      {"target reached", false, false, false, false, false, 50, displayStates::LevelCompleteScreen},
+      {"target missed", false, false, false, false, false, 49, displayStates::GameOverScreen},
+      {"target missed, continue offered", false, false, false, true, false, 0, displayStates::ContinueAdsScreen},
+      {"survival, whatever the score and ball", true, false, false, false, true, 0, displayStates::LevelCompleteScreen},
+      {"velocity levels are never won by points", false, true, false, false, false, 500, displayStates::GameOverScreen},
+      {"gold-triggered levels are never won by points", false, false, true, false, false, 500,
+       displayStates::GameOverScreen},
+  };
+  for (const OutcomeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    rules->isSurvivalLevel = c.survival;
+    rules->isVelocityLevel = c.velocity;
+    rules->isGoldTriggeredHoles = c.goldTriggered;
+    StartPlay();
+    menu->allow_TimeAdsRetry = c.retryOption;
+    GameManager::GameBallPushStarted = c.ballInPlay;
+    fakes.ballInPlay = c.ballInPlay;
+    stats->currScore = c.score;
+    Seconds(rules->levelTime - 0.5f);
+    EXPECT_FALSE(manager->IsGameEnded) << "reaching the target alone never ends a level";
+    Seconds(1.f);
+    EXPECT_TRUE(manager->IsGameEnded);
+    EXPECT_EQ(menu->CurrentMenuState, c.expected);
+  }
+}
+
+TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTimeOut) {
+  StartPlay();
+  GameObject& hud = *GameObject::Find("Hud");
+  stats->addScore(30);
+  EXPECT_EQ(fakes.tooltips, 0);
+  stats->addScore(20);
+  EXPECT_EQ(fakes.tooltips, 1);
+  EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 1);
+  ASSERT_TRUE(fakes.levelCompletedText);
+  EXPECT_TRUE(fakes.levelCompletedText->activeSelf()) << "the copy takes the template's place";
+  EXPECT_EQ(fakes.onceSounds.front(), (std::pair<std::string, std::string>{"ptwiiing-Vanto-8805_hifi", "ScoreSnd"}));
+
+  stats->addScore(10);
+  Seconds(4.5f);  // many ticks, and the copy is gone after 4 s
+  EXPECT_EQ(fakes.tooltips, 1);
+  EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 0);
+  EXPECT_FALSE(fakes.levelCompletedText) << "the shown copy no longer exists";
+  EXPECT_EQ(fakes.holeReverts, 0) << "not a multi-ball level";
+  EXPECT_FALSE(manager->IsGameEnded);
+  Seconds(4.f);
+  EXPECT_TRUE(manager->IsGameEnded);
+  EXPECT_EQ(menu->CurrentMenuState, displayStates::LevelCompleteScreen);
+}
+
+TEST_F(GameManagerTest, AdditionalLevelTimeIsTakenOffAtEveryCheckOnceTheTargetIsReached) {
+  const struct {
+    int additional;
+    bool velocity;
+    float expectedAfterOneCheck;
+  } cases[] = {{0, false, 3.f}, {2, false, 1.f}, {-1, false, 4.f}, {2, true, 3.f}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.additional);
+    Restart();
+    StartPlay();
+    rules->additionalLevelTime = c.additional;
+    rules->isVelocityLevel = c.velocity;
+    stats->currScore = 50;
+    stats->time = 3.f;
+    manager->CheckLevelState();
+    EXPECT_FLOAT_EQ(stats->time, c.expectedAfterOneCheck);
+  }
+}
+
+TEST_F(GameManagerTest, MultiBallLevelRevertsTheHolesWithThePopup) {
+  rules->isMultiBallToHoleLevel = true;
+  StartPlay();
+  stats->addScore(50);
+  stats->addScore(5);
+  EXPECT_EQ(fakes.holeReverts, 1);
+}
+
+TEST_F(GameManagerTest, CreateBallWaitsForTheCatapultAndThenForEveryLaunchedBall) {
+  StartPlay();
+  GameObject* next = GameObject::Create("NextBall");
+  fakes.nextBall = next;
+
+  fakes.catapultHasBall = true;
+  GameManager::AllowUserMultiballPush = true;
+  manager->CreateBall();
+  Seconds(1.f);
+  EXPECT_EQ(fakes.ballsCreated, 0) << "a ball in the catapult and multi-push: nothing to do";
+
+  GameManager::AllowUserMultiballPush = false;
+  fakes.ballInPlay = true;
+  manager->CreateBall();
+  Seconds(0.5f);
+  fakes.catapultHasBall = false;
+  Seconds(2.5f);
+  EXPECT_EQ(fakes.ballsCreated, 0) << "a launched ball is still in play";
+  fakes.ballInPlay = false;
+  Seconds(1.1f);
+  EXPECT_EQ(fakes.ballsCreated, 1);
+  EXPECT_EQ(manager->plBall.get(), next);
+}
+
+TEST_F(GameManagerTest, LevelStartClearsBallFlagsLeftByTheLastLevel) {
+  GameManager::GameBallPushStarted = true;
+  GameManager::AllowUserMultiballPush = true;
+  Restart();
+  EXPECT_FALSE(GameManager::GameBallPushStarted);
+  EXPECT_FALSE(GameManager::AllowUserMultiballPush);
+  StartPlay();
+  Seconds(rules->levelTime + 0.2f);
+  EXPECT_TRUE(manager->IsGameEnded) << "a level without any launch still ends at its limit";
+}
+
+TEST_F(GameManagerTest, StartupLineIsWrittenOncePerRun) {
+  GameManager::OnRuntimeMethodLoad();
+  Log::TakeRecent();
+  GameManager::OnRuntimeMethodLoad();
+  Restart();
+  for (auto& line : Log::TakeRecent()) EXPECT_EQ(line.find("Disabling all analytics"), std::string::npos);
+}
+
+/// The ball's body as plain values.
+struct FakeBody {
+  Vec2 velocity{3.f, 4.f};
+  float drag = 0.2f;
+  std::vector<Vec2> forces;
+  void Install() {
+    LevelHooks::ballVelocity = [this](GameObject&) { return velocity; };
+    LevelHooks::setBallVelocity = [this](GameObject&, Vec2 v) { velocity = v; };
+    LevelHooks::ballDrag = [this](GameObject&) { return drag; };
+    LevelHooks::setBallDrag = [this](GameObject&, float d) { drag = d; };
+    LevelHooks::addBallForce = [this](GameObject&, Vec2 f) { forces.push_back(f); };
+  }
+};
+
+TEST_F(GameManagerTest, BallInfinityKeepsTheSpeedUntilANewBallAndRestoresItsDrag) {
+  FakeBody body;
+  body.Install();
+  StartPlay();
+  manager->doBallInfinity();
+  EXPECT_TRUE(stats->infinityApplied);
+  EXPECT_EQ(body.drag, 0.f);
+  ASSERT_EQ(body.forces.size(), 1u);
+  EXPECT_NEAR(body.forces[0].x, 3.f, 1e-5f);  // S / s = 1 with the ball at its own speed
+  EXPECT_NEAR(body.forces[0].y, 4.f, 1e-5f);
+
+  body.velocity = {};  // brought to a stand: the last direction is kept and the force stays finite
+  Frames(1);
+  ASSERT_EQ(body.forces.size(), 2u);
+  EXPECT_TRUE(std::isfinite(body.forces[1].x) && std::isfinite(body.forces[1].y));
+  EXPECT_GT(body.forces[1].magnitude(), 0.f);
+
+  manager->plBall = GameObject::Create("NewBall");
+  Frames(2);
+  EXPECT_FALSE(stats->infinityApplied);
+  EXPECT_FLOAT_EQ(body.drag, 0.2f);
+}
+
+TEST_F(GameManagerTest, BallInfinityEndsWithTheTimeAndLeavesTheDrag) {
+  FakeBody body;
+  body.Install();
+  StartPlay();
+  manager->doBallInfinity();
+  stats->time = rules->added_levelTime;
+  Frames(1);
+  EXPECT_FALSE(stats->infinityApplied);
+  EXPECT_EQ(body.drag, 0.f) << "the level is ending with the same ball";
+}
+
+TEST_F(GameManagerTest, MultiPushDetectorDrivesTheFlagOnEveryTick) {
+  GameObject* detector = GameObject::Create("Detector");
+  manager->MultiPush = &detector->transform();
+  bool possible = true;
+  LevelHooks::multiPushPossible = [&](Component& c) {
+    EXPECT_EQ(&c, &detector->transform());
+    return possible;
+  };
+  StartPlay();
+  Frames(4);
+  EXPECT_TRUE(GameManager::AllowUserMultiballPush);
+  possible = false;
+  Frames(4);
+  EXPECT_FALSE(GameManager::AllowUserMultiballPush);
+  LevelHooks::multiPushPossible = nullptr;
+}
+
+}  // namespace
