@@ -1,0 +1,457 @@
+#include "game/holes/BaseHoleObject.h"
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PointEffector2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/ball/Ball.h"
+#include "game/holes/CoinContainer.h"
+#include "game/holes/HoleHooks.h"
+#include "game/level/GameConditions.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/PlayerStats.h"
+
+HOLESHOT_COMPONENT(BaseHoleObject);
+
+namespace {
+constexpr float kTintDelay = 0.1f;          // real seconds before the tint shows
+constexpr float kTintBlend = 0.5f;          // half-way between white and the kind's colour
+constexpr float kGoldBlinkPeriod = 2.f;
+constexpr float kEffectLifetime = 2.f;
+constexpr float kOutlineShown = 3.f;
+constexpr float kOutlineHidden = 5.f;
+constexpr float kVelocityWarningDelay = 0.1f;
+constexpr float kCurveScale = 105.f;
+constexpr Color kYellow{1.f, 0.9215686f, 0.01568628f, 1.f};
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+constexpr Color kGold{1.f, 0.8435294f, 0.1912941f, 1.f};
+
+using Kind = PointTargetType;
+
+GameConditions* Rules() { return GameConditions::instance(); }
+
+void Play(const char* snd) {
+  if (LevelHooks::playSound) LevelHooks::playSound(snd);
+}
+
+BaseHoleObject* HoleOf(Component& c) { return dynamic_cast<BaseHoleObject*>(&c); }
+}  // namespace
+
+/// The switch check as a score callback; a named type so that one subscription can be found again.
+struct BaseHoleObject::SwitchCheck {
+  Ref<BaseHoleObject> hole;
+  void operator()() const {
+    if (BaseHoleObject* h = hole.get()) h->DoCheckActualThisHole();
+  }
+};
+
+// --- registration with the level driver ---
+
+void BaseHoleObject::RegisterLevelHooks() {
+  LevelHooks::timeToAddByHole = [] { return TimeToAddByHole; };
+  LevelHooks::holeBonusType = [](Component& c) {
+    BaseHoleObject* h = HoleOf(c);
+    return h ? h->bonusType : BonusHoleType::None;
+  };
+  LevelHooks::holePowerAddMultiplier = [](Component& c) {
+    BaseHoleObject* h = HoleOf(c);
+    return h ? h->power_add_multipler : 0.f;
+  };
+  LevelHooks::holePointsAmount = [](Component& c) {
+    BaseHoleObject* h = HoleOf(c);
+    return h ? h->PointsAmount : 0;
+  };
+  // The driver's slot hands over a whole kind, but the rejected-points rule maps the curve value
+  // itself (scaled by 105), so the value is read again from the level's rules here.
+  LevelHooks::changeHoleType = [](Component& c, PointTargetType) {
+    BaseHoleObject* h = HoleOf(c);
+    GameConditions* rules = Rules();
+    PlayerStats* stats = PlayerStats::_instance.get();
+    if (!h || !rules || !stats) return;
+    float elapsed = 1.f - rules->RemainingTimeFraction(stats->time);
+    h->ChangeHoleType(rules->changeHoleCurve.Evaluate(elapsed));
+  };
+  LevelHooks::revertHolesToInitialState = &BaseHoleObject::DoRevertHolesToInitalState;
+}
+
+// --- set-up ---
+
+void BaseHoleObject::Awake() { RegisterLevelHooks(); }
+
+void BaseHoleObject::Start() {
+  // The mouth is drawn by the coin and the symbol; the hole's own sprite only carries the tint.
+  if (auto* own = GetComponent<SpriteRenderer>()) own->SetEnabled(false);
+  GameConditions* rules = Rules();
+  if (rules && rules->isMultiBallToHoleLevel && _type != Kind::_planeBonus) {
+    _dest_type = _type;
+    _type = Kind::_10pt;
+    HighlightOutlinePrefabInstanced = Spawn(HighlightOutlinePrefab, true, 0.f);
+    StartRoutine(HighlightRoutine());
+  }
+  DoSetHoleParameters();
+}
+
+void BaseHoleObject::DoSetHoleParameters() {
+  if (GameObject* icon = InstancedObject.get()) Object::Destroy(icon);
+  InstancedObject = nullptr;
+  if (TimeToAddByHole != timeToAddFromHole) TimeToAddByHole = timeToAddFromHole;
+  GameConditions* rules = Rules();
+  switch (_type) {
+    case Kind::random:
+      _type = RandEnumSell();
+      DoSetHoleParameters();
+      return;
+    case Kind::_10pt:
+      PointsAmount = 10;
+      if (rules && rules->isVelocityLevel) StartRoutine(VelocityWarningRoutine());
+      if (rules && rules->haveFinishedGameHole) SubscribeSwitchCheck();
+      break;
+    case Kind::_25pt:
+    case Kind::_100pt:
+    case Kind::_50pt:
+      PointsAmount = _type == Kind::_25pt ? 25 : (_type == Kind::_50pt ? 50 : 100);
+      if (isOneBonus) SubscribeSwitchCheck();
+      break;
+    case Kind::_cancellpoints:
+      SetUpBadHole(false);
+      break;
+    case Kind::_addtime:
+      if (!(rules && rules->hugeTimeLevel) && !DisableBonusChange) SubscribeSwitchCheck();
+      break;
+    case Kind::_gameOver:
+      SetUpBadHole(true);
+      break;
+    case Kind::GoldGameFinish:
+      StartRoutine(GoldBlinkRoutine());
+      break;
+    case Kind::_planeBonus:
+    case Kind::_powerAdd:
+    case Kind::_10ptGoldGameFinish:
+      break;
+  }
+  if (SpriteRenderer* symbol = kindSymbol.get()) symbol->sprite = SymbolOf(_type, bonusType);
+  StartRoutine(TintRoutine(BaseColorOf(_type)));
+}
+
+void BaseHoleObject::SetUpBadHole(bool disableArea) {
+  ShowWarningIcon();
+  PointEffector2D* area = AreaGameOver.get();
+  if (!area) return;
+  if (disableArea) area->SetEnabled(false);
+  if (HoleHooks::startPullAreaCycle) HoleHooks::startPullAreaCycle(*this);
+  // Companion ghosts fly through the hole's surroundings and must never be drawn in.
+  Collider2D* areaCollider = area->GetComponent<Collider2D>();
+  if (!areaCollider) return;
+  for (GameObject* ghost : GameObject::FindGameObjectsWithTag("FriendCompGhost"))
+    if (auto* ghostCollider = ghost->GetComponent<Collider2D>())
+      Physics2D::IgnoreCollision(ghostCollider, areaCollider);
+}
+
+void BaseHoleObject::ShowWarningIcon() { InstancedObject = Spawn(WarningIconPrefab, true, 0.f); }
+
+PointTargetType BaseHoleObject::RandEnumSell() {
+  static constexpr std::array<Kind, 9> kDrawable{Kind::_10pt,    Kind::_25pt,          Kind::_50pt,
+                                                 Kind::_100pt,   Kind::_addtime,       Kind::_cancellpoints,
+                                                 Kind::_gameOver, Kind::_planeBonus,   Kind::_powerAdd};
+  return kDrawable[static_cast<std::size_t>(Random::Range(0, 9))];
+}
+
+Color BaseHoleObject::BaseColorOf(PointTargetType kind) {
+  switch (kind) {
+    case Kind::_25pt: return kYellow;
+    case Kind::_100pt: return Color::red();
+    case Kind::_50pt: return {1.f, 0.f, 1.f, 1.f};
+    case Kind::_planeBonus: return Color::green();
+    case Kind::_cancellpoints: return kGrey;
+    case Kind::_addtime: return {0.f, 1.f, 1.f, 1.f};
+    case Kind::_powerAdd: return Color::blue();
+    case Kind::_gameOver: return Color::black();
+    case Kind::_10ptGoldGameFinish: return Color::clear();
+    default: return Color::white();
+  }
+}
+
+const char* BaseHoleObject::SymbolOf(PointTargetType kind, BonusHoleType bonus) {
+  switch (kind) {
+    case Kind::_10pt: return "symbol_10";
+    case Kind::_25pt: return "symbol_25";
+    case Kind::_100pt: return "symbol_100";
+    case Kind::_50pt: return "symbol_50";
+    case Kind::_planeBonus: return bonus == BonusHoleType::BigBall ? "symbol_bigball" : "symbol_plane";
+    case Kind::_cancellpoints: return "symbol_cancel";
+    case Kind::_addtime: return "symbol_addtime";
+    case Kind::_powerAdd: return "symbol_power";
+    case Kind::_gameOver: return "symbol_gameover";
+    case Kind::GoldGameFinish: return "symbol_gold";
+    case Kind::_10ptGoldGameFinish: return "symbol_goldsmall";
+    case Kind::random: break;
+  }
+  return "symbol_random";
+}
+
+// --- kind changes ---
+
+PointTargetType BaseHoleObject::KindFromCurveValue(float holeType) {
+  // Compared as a float: truncating a huge or NaN value to int is undefined, and the bands are whole.
+  float n = holeType * kCurveScale;
+  if (!(n >= 25.f)) return Kind::_10pt;
+  if (n < 50.f) return Kind::_25pt;
+  if (n < 100.f) return Kind::_50pt;
+  return Kind::_100pt;
+}
+
+void BaseHoleObject::ChangeHoleType(float holeType) {
+  _type = KindFromCurveValue(holeType);
+  DoSetHoleParameters();
+}
+
+void BaseHoleObject::DoRevertHolesToInitalState() {
+  for (BaseHoleObject* hole : Object::FindObjectsOfType<BaseHoleObject>()) {
+    if (!hole->IsHoleActivated) continue;
+    hole->_type = hole->_dest_type;
+    hole->DoSetHoleParameters();
+    hole->_type = Kind::_10pt;
+  }
+}
+
+void BaseHoleObject::DoCheckActualThisHole() {
+  GameConditions* rules = Rules();
+  PlayerStats* stats = PlayerStats::_instance.get();
+  bool reachedTarget = (_type == Kind::_10pt || _type == Kind::_addtime) && stats && rules &&
+                       stats->currScore >= rules->pointToLevelFinish;
+  bool scoredActivated = IsHoleActivated && rules && rules->isMultiBallToHoleLevel;
+  bool spentOneBonus = isOneBonus && _type != Kind::_10pt && isHoleCollided;
+  if (!reachedTarget && !scoredActivated && !spentOneBonus) return;
+  GameObject* templateObject = SwitchedToCoinHolePrefab.get();
+  BaseHoleObject* templateHole = templateObject ? templateObject->GetComponent<BaseHoleObject>() : nullptr;
+  if (!templateHole) return;
+  _type = templateHole->_type;
+  currentHoletype = _type;
+  DoSetHoleParameters();
+  UnsubscribeSwitchCheck();
+}
+
+void BaseHoleObject::SubscribeSwitchCheck() {
+  if (PlayerStats* stats = PlayerStats::_instance.get()) stats->onScoreChangedCallback.push_back(SwitchCheck{this});
+}
+
+void BaseHoleObject::UnsubscribeSwitchCheck() {
+  PlayerStats* stats = PlayerStats::_instance.get();
+  if (!stats) return;
+  // The slot is emptied rather than erased: the score callbacks may be running over this very list,
+  // and erasing would shift the next hole's check out of that run.
+  for (auto& callback : stats->onScoreChangedCallback) {
+    const SwitchCheck* check = callback.target<SwitchCheck>();
+    if (check && check->hole == this) {
+      callback = nullptr;
+      return;
+    }
+  }
+}
+
+int BaseHoleObject::SwitchSubscriptionCount() const {
+  PlayerStats* stats = PlayerStats::_instance.get();
+  if (!stats) return 0;
+  int count = 0;
+  for (auto& callback : stats->onScoreChangedCallback) {
+    const SwitchCheck* check = callback.target<SwitchCheck>();
+    if (check && check->hole == this) ++count;
+  }
+  return count;
+}
+
+// --- scoring ---
+
+void BaseHoleObject::OnTriggerEnter2D(Collider2D& other) {
+  if (other.CompareTag("PyramidBalls") && !OneTimeHoleChanged && _type != Kind::_planeBonus) ActivateBySmallBall(other);
+  if (other.CompareTag("PlayerBall") && LevelHooks::isBallPushed && LevelHooks::isBallPushed(other.gameObject()))
+    ScoreByPlayerBall(other);
+}
+
+void BaseHoleObject::ActivateBySmallBall(Collider2D& smallBall) {
+  OneTimeHoleChanged = true;
+  _type = _dest_type;
+  DoSetHoleParameters();
+  // A random destination has just been drawn: keep the drawn kind, so that the hole reports it
+  // and the revert at level completion shows the kind that was scored, not a fresh draw.
+  _dest_type = _type;
+  _type = Kind::_10pt;
+  SwitchedToCoinHolePrefab = &gameObject();
+  if (GameObject* outline = HighlightOutlinePrefabInstanced.get()) Object::Destroy(outline);
+  Play("ActivateHole");
+  Spawn(GoalPrefab, true, kEffectLifetime);
+  currentHoletype = _dest_type;
+  Rigidbody2D* body = smallBall.attachedRigidbody();
+  Object::Destroy(body ? static_cast<Object*>(&body->gameObject()) : &smallBall.gameObject());
+}
+
+void BaseHoleObject::ScoreByPlayerBall(Collider2D& ball) {
+  Log::Info("Ball hole collided!");
+  isHoleCollided = true;
+  if (OneTimeHoleChanged) {
+    IsHoleActivated = true;
+    SubscribeSwitchCheck();
+  }
+  if (GameManager* gm = GameManager::_Instance.get()) gm->_baseOperations.PointGoal(this, _type);
+  // The kind is read afresh at each step: the effect and the switch checks may re-kind the hole.
+  if (_type != Kind::_cancellpoints && _type != Kind::_gameOver) {
+    if (HoleHooks::showPointsPopup) HoleHooks::showPointsPopup(PointsAmount, transform().position());
+    if (PlayerStats* stats = PlayerStats::_instance.get()) stats->addScore(PointsAmount);
+  }
+  if (_type != Kind::_planeBonus && _type != Kind::_cancellpoints && _type != Kind::_gameOver) Play("find");
+  Spawn(GoalPrefab, true, kEffectLifetime);
+  if (auto* playerBall = ball.GetComponentInParent<Ball>()) playerBall->BallDestroy(DestroyType::enGOAL);
+  HideAfterScoring();
+  Spawn(GoldHoleStarEffect, false, kEffectLifetime);
+}
+
+void BaseHoleObject::HideAfterScoring() {
+  GameObject* hidding = HiddingArea.get();
+  if (!hidding) return;
+  gameObject().SetActive(false);
+  if (GameObject* container = assignedContainerObject.get()) container->SetActive(false);
+  hidding->SetActive(true);
+}
+
+GameObject* BaseHoleObject::Spawn(const Ref<GameObject>& original, bool atHole, float lifetime) {
+  GameObject* source = original.get();
+  if (!source) return nullptr;
+  GameObject* copy = atHole ? Object::Instantiate(*source, transform().position(), transform().rotation())
+                            : Object::Instantiate(*source);
+  if (!copy) return nullptr;
+  copy->SetActive(true);
+  if (lifetime > 0.f) Object::Destroy(copy, lifetime);
+  return copy;
+}
+
+// --- child areas ---
+
+void BaseHoleObject::TriggerEnter2D(Collider2D& col) {
+  if (HoleHooks::childAreaEnter) HoleHooks::childAreaEnter(*this, col);
+}
+
+void BaseHoleObject::TriggerExit2D(Collider2D& col) {
+  if (HoleHooks::childAreaExit) HoleHooks::childAreaExit(*this, col);
+}
+
+// --- visual routines ---
+
+SpriteRenderer* BaseHoleObject::TintTarget() const {
+  if (GameObject* container = assignedContainerObject.get())
+    if (auto* coin = container->GetComponent<CoinContainer>())
+      if (SpriteRenderer* sprite = coin->CoinSprite()) return sprite;
+  return GetComponent<SpriteRenderer>();
+}
+
+void BaseHoleObject::SetTint(Color color) {
+  if (SpriteRenderer* target = TintTarget()) target->color = color;
+}
+
+Routine BaseHoleObject::TintRoutine(Color chosen) {
+  co_await RealSeconds(kTintDelay);
+  SetTint(Color::Lerp(Color::white(), chosen, kTintBlend));
+}
+
+Routine BaseHoleObject::GoldBlinkRoutine() {
+  bool gold = false;
+  while (gameObject().activeInHierarchy()) {
+    gold = !gold;
+    SetTint(gold ? kGold : Color::white());
+    co_await Seconds(kGoldBlinkPeriod);
+  }
+}
+
+Routine BaseHoleObject::HighlightRoutine() {
+  co_await NextFrame();
+  GameObject* outline = HighlightOutlinePrefabInstanced.get();
+  if (!outline || outline->children().empty()) co_return;
+  Ref<SpriteRenderer> sprite = outline->children().front()->GetComponent<SpriteRenderer>();
+  if (!sprite) co_return;
+  const Color full = sprite->color;
+  const Color clear{1.f, 1.f, 1.f, 0.f};
+  auto show = [&](float fade) {
+    if (HighlightOutlinePrefabInstanced && sprite) sprite->color = Color::Lerp(clear, full, fade);
+  };
+  while (HighlightOutlinePrefabInstanced) {
+    co_await Seconds(kOutlineShown);
+    for (float fade = 1.f; fade > 0.f;) {
+      fade -= Time::deltaTime;
+      show(fade);
+      co_await NextFrame();
+    }
+    co_await Seconds(kOutlineHidden);
+    for (float fade = 0.f; fade < 1.f;) {
+      fade += Time::deltaTime;
+      show(fade);
+      co_await NextFrame();
+    }
+  }
+}
+
+Routine BaseHoleObject::VelocityWarningRoutine() {
+  ShowWarningIcon();
+  Ref<GameObject> icon = InstancedObject;
+  co_await Seconds(kVelocityWarningDelay);
+  while (gameObject().activeInHierarchy()) {
+    GameConditions* rules = Rules();
+    if (GameObject* shown = icon.get(); shown && rules) shown->SetActive(!rules->IsWinVelocityLevelMarker);
+    co_await NextFrame();
+  }
+}
+
+// --- reflection ---
+
+void BaseHoleObject::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("_type", _type);
+  r.Field("bonusType", bonusType);
+  r.Field("isOneBonus", isOneBonus);
+  r.Field("DisableBonusChange", DisableBonusChange);
+  r.Field("timeToAddFromHole", timeToAddFromHole);
+  r.Field("power_add_multipler", power_add_multipler);
+  r.Field("SwitchedToCoinHolePrefab", SwitchedToCoinHolePrefab);
+  r.Field("WarningIconPrefab", WarningIconPrefab);
+  r.Field("HiddingArea", HiddingArea);
+  r.Field("GoalPrefab", GoalPrefab);
+  r.Field("GoldHoleStarEffect", GoldHoleStarEffect);
+  r.Field("HighlightOutlinePrefab", HighlightOutlinePrefab);
+  r.Field("AreaGameOver", AreaGameOver);
+  r.Field("kindSymbol", kindSymbol);
+  r.State("PointsAmount", PointsAmount);
+  r.State("currentHoletype", currentHoletype);
+  r.State("_dest_type", _dest_type);
+  r.State("OneTimeHoleChanged", OneTimeHoleChanged);
+  r.State("IsHoleActivated", IsHoleActivated);
+  r.State("isHoleCollided", isHoleCollided);
+  r.State("InstancedObject", InstancedObject);
+  r.State("HighlightOutlinePrefabInstanced", HighlightOutlinePrefabInstanced);
+  r.State("assignedContainerObject", assignedContainerObject);
+  r.Property<PointTargetType>("HoleType", [this] { return currentHoletype; }, [](PointTargetType) {});
+  r.Property<int>("HolePushCost", [this] { return PointsAmount; }, [](int) {});
+  r.Property<BonusHoleType>("BonusType", [this] { return bonusType; }, [](BonusHoleType) {});
+  r.Property<float>("Power_add_multiply", [this] { return power_add_multipler; }, [](float) {});
+  r.Property<Ref<GameObject>>(
+      "AssignedContainerObject", [this] { return assignedContainerObject; },
+      [this](const Ref<GameObject>& v) { assignedContainerObject = v; });
+}
+
+void BaseHoleObject::Describe(ClassBuilder& t) {
+  t.Method("ChangeHoleType", &BaseHoleObject::ChangeHoleType)
+      .Method("DoSetHoleParameters", &BaseHoleObject::DoSetHoleParameters)
+      .Method("DoCheckActualThisHole", &BaseHoleObject::DoCheckActualThisHole)
+      .Method("SwitchSubscriptionCount", &BaseHoleObject::SwitchSubscriptionCount)
+      .StaticMethod("DoRevertHolesToInitalState", &BaseHoleObject::DoRevertHolesToInitalState)
+      .StaticMethod("RandEnumSell", &BaseHoleObject::RandEnumSell)
+      .Static("TimeToAddByHole", &BaseHoleObject::TimeToAddByHole)
+      .Summary("A hole: scores the launched player ball by its kind; kinds change during a level.");
+}
