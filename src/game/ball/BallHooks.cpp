@@ -1,0 +1,7 @@
+#include "game/ball/BallHooks.h"
+
+void BallHooks::Reset() {
+  findPlaneObject = nullptr;
+  createdFireEmitters = nullptr;
+  smokeTemplate = nullptr;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+#include "engine/physics/RaycastHit2D.h"
+
+/// The geometry of the aiming aid: a launch ray reflected off what it meets, drawn as far as a
+/// budget that grows with the pull allows. Pure arithmetic over a ray cast given by the caller.
+class PredictedPath final {
+ public:
+  /// The nearest acceptable hit of a ray (empty when none); `first` is true for the launch ray,
+  /// which also skips placing fields.
+  using Cast = std::function<RaycastHit2D(Vec2 origin, Vec2 direction, float distance, bool first)>;
+  /// One of the three shimmer factors, 0..2.
+  using PickFactor = std::function<int()>;
+
+  struct Result {
+    /// Vertices, the start first; empty when the launch ray meets nothing.
+    std::vector<Vec2> points;
+    /// Length along the path at each vertex as a fraction of the whole.
+    std::vector<float> percents;
+    /// Length of the path, world units.
+    float totalDistance = 0.f;
+  };
+
+  /// At most this many reflections.
+  static constexpr int kMaxReflections = 30;
+  /// The budget of an unpulled ball: no reflection fits in it.
+  static constexpr float kMinBudget = 1.2f;
+  static constexpr float kMaxBudget = 12.8f;
+  /// The shimmer factors applied to the next segment's length.
+  static constexpr float kFactors[3] = {0.19461221f, 0.241217f, 0.2487106f};
+
+  /// The budget of a pull of `pull` world units out of `maxDrag`.
+  static float Budget(float pull, float maxDrag);
+  /// The path of a ball at `ball` (radius `radius`) launched towards `hook`.
+  static Result Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast, const PickFactor& pick);
+  /// The drawn line: before every vertex but the first, an extra point `spacing` along the segment
+  /// back towards the previous vertex (2n - 1 points for n vertices).
+  static std::vector<Vec3> LinePoints(const std::vector<Vec2>& points, float spacing);
+};
