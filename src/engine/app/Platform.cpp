@@ -2,6 +2,7 @@
 
 #include "engine/app/DataDir.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -15,5 +16,7 @@ void Platform::Install(Engine& engine, const AppOptions& options) {
   engine.AddModule(std::make_unique<RenderModule>(engine));
   engine.AddModule(std::make_unique<UIModule>());
   engine.AddModule(std::make_unique<PhysicsModule>(engine.contentDir()));
+  engine.AddModule(std::make_unique<AudioModule>(AudioSettings{engine.contentDir(), DataDir::current, options.headless, {}}));
+  Platform::takeSounds = &AudioModule::TakeSounds;
   WindowLoop::Install();
 }

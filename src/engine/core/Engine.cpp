@@ -269,6 +269,7 @@ bool Engine::LoadNow(const std::string& nameOrPath, LoadSceneMode mode, std::vec
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  for (auto& m : modules_) m->ApplicationPause(paused);
   std::vector<Component*> list;
   CollectActiveComponents(list);
   for (Component* c : list)

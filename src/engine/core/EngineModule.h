@@ -19,4 +19,7 @@ class EngineModule {
   virtual void EndFrame() {}
   /// A scene was loaded (objects created and awoken).
   virtual void SceneLoaded(Scene&) {}
+  /// The application was paused or sent to the background (true), or resumed (false); before the
+  /// components hear of it.
+  virtual void ApplicationPause(bool) {}
 };

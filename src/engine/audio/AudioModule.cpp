@@ -1,0 +1,81 @@
+#include "engine/audio/AudioModule.h"
+
+#include <cstdlib>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/WavCaptureOutput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace {
+AudioModule* g_current = nullptr;
+}
+
+AudioModule::AudioModule(AudioSettings settings) : previous_(g_current) {
+  g_current = this;
+  AudioListener::volume = 1.f;
+  AudioListener::pause = false;
+  if (settings.captureFile.empty())
+    if (const char* capture = std::getenv("HOLESHOT_AUDIO_CAPTURE"); capture && *capture) settings.captureFile = capture;
+  OpenOutput(settings);
+  mixer_ = std::make_unique<AudioMixer>(output_.get());
+
+  std::vector<std::string> errors;
+  std::filesystem::path cache = settings.dataDir.empty() ? std::filesystem::path() : settings.dataDir / "sound-cache";
+  for (auto& clip : SoundLibrary::Load(settings.contentDir / "sounds", cache, errors)) clips_.Add(clip);
+  for (auto& e : errors) Log::Error(e);
+}
+
+AudioModule::~AudioModule() {
+  mixer_.reset();
+  output_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+AudioModule* AudioModule::Current() { return g_current; }
+
+nlohmann::json AudioModule::TakeSounds() {
+  return g_current ? AudioLog::ToJson(g_current->log_.Take()) : nlohmann::json::array();
+}
+
+void AudioModule::OpenOutput(const AudioSettings& settings) {
+  if (!settings.captureFile.empty()) {
+    auto capture = std::make_unique<WavCaptureOutput>();
+    std::string error;
+    if (capture->Open(settings.captureFile, error)) {
+      Log::Info("sound is written to " + settings.captureFile.string());
+      output_ = std::move(capture);
+      return;
+    }
+    Log::Error(error);
+  }
+  if (settings.headless) return;
+  std::string error;
+  output_ = SdlAudioOutput::Open(error);
+  if (!output_) Log::Info(error + "; the game runs without sound");
+}
+
+std::shared_ptr<const AudioClip> AudioModule::Resolve(const std::string& name) {
+  auto clip = clips_.Find(name);
+  if (!clip && !name.empty() && missingLogged_.insert(name).second) Log::Warning("no sound clip named \"" + name + "\"");
+  return clip;
+}
+
+void AudioModule::BeginFrame() {
+  SyncListener();
+  mixer_->Advance(Time::unscaledDeltaTime);
+}
+
+void AudioModule::EndFrame() { SyncListener(); }
+
+void AudioModule::ApplicationPause(bool paused) {
+  applicationPaused_ = paused;
+  SyncListener();
+}
+
+void AudioModule::SyncListener() {
+  mixer_->SetMasterVolume(AudioListener::volume);
+  mixer_->SetMasterPaused(AudioListener::pause || applicationPaused_);
+}

@@ -1,0 +1,112 @@
+#include "engine/audio/ClipCache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "engine/audio/Synthesizer.h"
+#include "engine/core/Log.h"
+
+namespace {
+constexpr char kMagic[8] = {'H', 'S', 'C', 'L', 'I', 'P', '0', '1'};
+
+struct FileHeader {
+  char magic[8];
+  std::uint32_t channels;
+  std::uint32_t sampleRate;
+  std::uint64_t samples;
+  std::uint64_t key;
+};
+
+std::map<std::uint64_t, std::shared_ptr<const AudioClip>>& Memory() {
+  static std::map<std::uint64_t, std::shared_ptr<const AudioClip>> clips;
+  return clips;
+}
+}  // namespace
+
+std::uint64_t ClipCache::KeyOf(const nlohmann::json& definition) {
+  // FNV-1a over the definition as written out by the JSON library (keys sorted, so stable).
+  std::string text = std::to_string(Synthesizer::kVersion) + definition.dump();
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::filesystem::path ClipCache::FileOf(std::uint64_t key) const {
+  if (dir_.empty()) return {};
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
+  return dir_ / name;
+}
+
+void ClipCache::ClearMemory() { Memory().clear(); }
+
+std::shared_ptr<const AudioClip> ClipCache::Get(const nlohmann::json& definition, const std::string& pointer) {
+  std::uint64_t key = KeyOf(definition);
+  auto& memory = Memory();
+  if (auto it = memory.find(key); it != memory.end()) return it->second;
+  std::string name = definition.is_object() ? definition.value("name", std::string()) : std::string();
+  std::shared_ptr<const AudioClip> clip = ReadFile(key, name);
+  if (!clip) {
+    clip = Synthesizer::Render(definition, pointer);
+    WriteFile(key, *clip);
+  }
+  memory[key] = clip;
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> ClipCache::ReadFile(std::uint64_t key, const std::string& name) const {
+  std::filesystem::path file = FileOf(key);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  FileHeader h{};
+  in.read(reinterpret_cast<char*>(&h), sizeof h);
+  auto size = std::filesystem::file_size(file, ec);
+  bool ok = in && !ec && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == key &&
+            (h.channels == 1 || h.channels == 2) && h.sampleRate == AudioClip::kSampleRate &&
+            size == sizeof h + h.samples * sizeof(std::int16_t);
+  std::vector<std::int16_t> samples;
+  if (ok) {
+    samples.resize(h.samples);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(h.samples * sizeof(std::int16_t)));
+    ok = static_cast<bool>(in);
+  }
+  if (!ok) {
+    Log::Warning(file.string() + ": damaged cached sound, rendering \"" + name + "\" again");
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, static_cast<int>(h.channels), std::move(samples));
+}
+
+void ClipCache::WriteFile(std::uint64_t key, const AudioClip& clip) const {
+  std::filesystem::path file = FileOf(key);
+  if (file.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  // Written aside and renamed into place, so that a crash never leaves half a clip under the key.
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.channels = static_cast<std::uint32_t>(clip.channels());
+    h.sampleRate = static_cast<std::uint32_t>(clip.sampleRate());
+    h.samples = clip.samples().size();
+    h.key = key;
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(clip.samples().data()),
+              static_cast<std::streamsize>(clip.samples().size() * sizeof(std::int16_t)));
+    if (!out) {
+      Log::Warning(temp.string() + ": cannot keep the rendered sound \"" + clip.name() + "\"");
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) Log::Warning(file.string() + ": cannot keep the rendered sound: " + ec.message());
+}
