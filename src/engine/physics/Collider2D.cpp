@@ -139,6 +139,7 @@ void Collider2D::FollowTransform() {
   ownBodyPosition_ = p;
   ownBodyRotation_ = r;
   ownBody_->SetTransform({p.x, p.y}, r * Mathf::Deg2Rad);
+  if (auto* m = PhysicsModule::Current()) m->WakeAround(ownBody_);
 }
 
 void Collider2D::DestroyFixtures() {

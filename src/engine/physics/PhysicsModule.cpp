@@ -250,6 +250,24 @@ void PhysicsModule::SayGoodbye(b2Fixture* fixture) {
   }
 }
 
+void PhysicsModule::WakeAround(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  struct Query final : b2QueryCallback {
+    b2Body* self;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } query;
+  query.self = body;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, body->GetTransform(), i);
+      world_->QueryAABB(&query, box);
+    }
+}
+
 void PhysicsModule::Forget(const Collider2D* collider) {
   if (ignoredPairs_.empty()) return;
   auto slot = static_cast<std::uint32_t>(collider->instanceId());

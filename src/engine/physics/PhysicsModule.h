@@ -59,6 +59,8 @@ class PhysicsModule final : public EngineModule,
   }
   /// Contacts that game code ended (a collider disabled, an object deactivated) are told now.
   void DeliverEndedContacts();
+  /// Wakes the bodies touching or overlapping a body that game code moved, so that their contacts update.
+  void WakeAround(b2Body* body);
   /// A collider is gone for good: forget its ignore pairs.
   void Forget(const Collider2D* collider);
   /// A fixture is about to be destroyed: contacts kept outside Box2D that use it end.

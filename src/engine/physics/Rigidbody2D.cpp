@@ -154,6 +154,7 @@ void Rigidbody2D::Teleport(Vec2 p, float degrees) {
   if (!EnsureBody()) return;
   body_->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
   body_->SetAwake(true);
+  PhysicsModule::Current()->WakeAround(body_);
   previousPosition_ = currentPosition_ = p;
   previousAngle_ = currentAngle_ = degrees * Mathf::Deg2Rad;
 }

@@ -13,6 +13,9 @@ class SpringJoint2D final : public Joint2D {
   /// 0 bounces forever, 1 settles without overshoot.
   float dampingRatio = 0.f;
 
+  /// A spring hangs from the connected body's centre unless told otherwise.
+  SpringJoint2D() { autoConfigureConnectedAnchor = false; }
+
   void Reflect(Reflector& r) override;
 
  protected:
