@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/ScenarioRunner.h"
+#include "game/level/LevelFixture.h"
+
+namespace {
+using nlohmann::json;
+
+class LevelScenarioTest : public LevelFixture {};
+
+// The scenario runner reaches the level's fields and operations by the game's own names.
+TEST_F(LevelScenarioTest, FieldsAndOperationsAnswerByTheirNames) {
+  const std::vector<std::pair<std::string, json>> script = {
+      {R"({"cmd":"frames","n":1})", nullptr},
+      {R"({"cmd":"call","path":"#menu:GameMenu","method":"HudContainer","args":[]})", nullptr},
+      {R"({"cmd":"get","path":"#rules:GameConditions.LevelTime"})", 8.0},
+      {R"({"cmd":"get","path":"#rules:GameConditions.levelVelocity.RoundsBoxHandPush"})", 7},
+      {R"({"cmd":"get","path":"GameConditions::instance"})", "#rules:GameConditions"},
+      {R"({"cmd":"get","path":"#manager:GameManager.MenuGroup"})", "#menu:GameMenu"},
+      {R"({"cmd":"call","path":"#manager:PlayerStats","method":"addScore","args":[60]})", nullptr},
+      {R"({"cmd":"call","path":"#manager:PlayerStats","method":"CanLevelFinish","args":[]})", true},
+      {R"({"cmd":"set","path":"GameManager::IsMultiballPush","value":true})", nullptr},
+      {R"({"cmd":"get","path":"GameManager::AllowUserMultiballPush"})", true},
+      {R"({"cmd":"set","path":"#manager:PlayerStats.Time","value":4})", nullptr},
+      {R"({"cmd":"call","path":"#input:Touchable","method":"GetCursorPosClosest","args":[[0,0]]})",
+       json::array({1000.0, 1000.0})},
+      {R"({"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":[null,"GoldGameFinish"]})", nullptr},
+      {R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"})", "LevelCompleteScreen"},
+      {R"({"cmd":"get","path":"#manager:GameManager.IsGameEnded"})", true},
+      {R"({"cmd":"get","path":"Time::timeScale"})", 0.0},
+  };
+  ScenarioRunner runner(*engine);
+  for (auto& [command, expected] : script) {
+    json answer = runner.Execute(command);
+    ASSERT_TRUE(answer.value("ok", false)) << command << " answered " << answer.dump();
+    if (!expected.is_null()) {
+      EXPECT_EQ(answer["value"], expected) << command;
+    }
+  }
+}
+
+}  // namespace
