@@ -257,6 +257,22 @@ TEST_F(KeyValueStoreTest, ARowEditedIntoTheWrongTypeReadsItsDefault) {
   EXPECT_TRUE(BrokenFiles().empty()) << "one bad value is no reason to set the whole file aside";
 }
 
+TEST_F(KeyValueStoreTest, AFailedSaveSaysSoAndKeepsTheChangesForTheNextOne) {
+  KeyValueStore store(dir);
+  store.SetInt("level", 3);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.Save()) << "another program holds the file";
+  EXPECT_TRUE(LogMentions(Log::TakeRecent(), "cannot save", File().string()));
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.Save());
+  store.Close();
+  EXPECT_EQ(KeyValueStore(dir).GetInt("level"), 3);
+}
+
 TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsTheStoreInMemory) {
   fs::create_directories(dir);
   std::ofstream(dir / "blocker") << "a file where the folder should be";
