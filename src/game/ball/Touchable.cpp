@@ -179,16 +179,26 @@ void Touchable::Reflect(Reflector& r) {
   r.State("disablefreeActions", disablefreeActions);
   r.State("otherActionEventTimer", otherActionEventTimer);
   r.State("sceneResolutionDeltaCoeff", sceneResolutionDeltaCoeff);
-  r.Property<Vec2>("touchPos", [this] { return touchPos(); }, [](Vec2) {});
-  r.Property<Vec2>("touchDelta", [this] { return touchDelta(); }, [](Vec2) {});
-  r.Property<Vec2>("TouchMoveStartVector", [this] { return SelTouchStartPoint; }, [](Vec2) {});
-  r.Property<float>("VerticalListing", [this] { return verticalListing; }, [](float) {});
-  r.Property<float>("Zoom", [this] { return zoom; }, [](float) {});
-  r.Property<float>("Zoom_threshold", [this] { return zoom_threshold; }, [](float) {});
-  r.Property<float>("Pressure", [this] { return pressure; }, [](float) {});
-  r.Property<bool>("Is_zooming", [this] { return is_zooming; }, [](bool) {});
-  r.Property<float>("SceneResolutionDeltaCoeff", [this] { return sceneResolutionDeltaCoeff; }, [](float) {});
-  r.Property<bool>("PlaceKey", [this] { return PlaceKey(); }, [](bool) {});
+  r.Property<Vec2>(
+      "touchPos", [this] { return touchPos(); }, [](Vec2) {});
+  r.Property<Vec2>(
+      "touchDelta", [this] { return touchDelta(); }, [](Vec2) {});
+  r.Property<Vec2>(
+      "TouchMoveStartVector", [this] { return SelTouchStartPoint; }, [](Vec2) {});
+  r.Property<float>(
+      "VerticalListing", [this] { return verticalListing; }, [](float) {});
+  r.Property<float>(
+      "Zoom", [this] { return zoom; }, [](float) {});
+  r.Property<float>(
+      "Zoom_threshold", [this] { return zoom_threshold; }, [](float) {});
+  r.Property<float>(
+      "Pressure", [this] { return pressure; }, [](float) {});
+  r.Property<bool>(
+      "Is_zooming", [this] { return is_zooming; }, [](bool) {});
+  r.Property<float>(
+      "SceneResolutionDeltaCoeff", [this] { return sceneResolutionDeltaCoeff; }, [](float) {});
+  r.Property<bool>(
+      "PlaceKey", [this] { return PlaceKey(); }, [](bool) {});
 }
 
 void Touchable::Describe(ClassBuilder& t) {

@@ -76,13 +76,26 @@ void BaseOperations::PointGoal(Component* holeObject, PointTargetType BonusType)
         WinLevel();
       }
       break;
-    case PointTargetType::_planeBonus: PlaneBonus(holeObject); break;
-    case PointTargetType::_cancellpoints: CancelPoints(); break;
-    case PointTargetType::_addtime: AddTime(); break;
-    case PointTargetType::_powerAdd: PowerAdd(holeObject); break;
-    case PointTargetType::_gameOver: GameOverByHole(); break;
-    case PointTargetType::GoldGameFinish: WinLevel(); break;
-    default: break;
+    case PointTargetType::_planeBonus:
+      PlaneBonus(holeObject);
+      break;
+    case PointTargetType::_cancellpoints:
+      CancelPoints();
+      break;
+    case PointTargetType::_addtime:
+      AddTime();
+      break;
+    case PointTargetType::_powerAdd:
+      PowerAdd(holeObject);
+      break;
+    case PointTargetType::_gameOver:
+      GameOverByHole();
+      break;
+    case PointTargetType::GoldGameFinish:
+      WinLevel();
+      break;
+    default:
+      break;
   }
 }
 

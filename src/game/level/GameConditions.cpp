@@ -17,11 +17,11 @@
 HOLESHOT_COMPONENT(GameConditions);
 
 namespace {
-constexpr float kScanPeriod = 0.08f;          // seconds of active real time between velocity scans
-constexpr float kInertiaFollow = 0.9998f;     // rate of the smoothed velocity position
-constexpr float kFastEnoughMemory = 2.f;      // seconds a fast-enough flag outlives the last collision
-constexpr float kMaxTurboScale = 9.f;         // turbo scale at no ball power
-constexpr float kMinTurboScale = 2.f;         // turbo scale at full ball power
+constexpr float kScanPeriod = 0.08f;       // seconds of active real time between velocity scans
+constexpr float kInertiaFollow = 0.9998f;  // rate of the smoothed velocity position
+constexpr float kFastEnoughMemory = 2.f;   // seconds a fast-enough flag outlives the last collision
+constexpr float kMaxTurboScale = 9.f;      // turbo scale at no ball power
+constexpr float kMinTurboScale = 2.f;      // turbo scale at full ball power
 
 std::string FloatText(float v) {
   std::ostringstream out;
@@ -116,7 +116,8 @@ void GameConditions::ApplyBoxHandTempo(float position) {
     Component* hand = v.AccelerationBoxHands[i].get();
     if (!hand) continue;
     const BoxHandTempo& base = baseTempo_[i];
-    LevelHooks::setBoxHandTempo(*hand, {base.WaitDelay / speed, base.animTime_speed * speed, base.PowerSideAdd * power});
+    LevelHooks::setBoxHandTempo(*hand,
+                                {base.WaitDelay / speed, base.animTime_speed * speed, base.PowerSideAdd * power});
   }
 }
 
@@ -160,7 +161,8 @@ Routine GameConditions::VelocityRoutine() {
     float series = v.Series();
     if (Time::realtimeExact - seriesClock > v.MinIntervalBetwenCollisions) {
       if (v.PrevLevelVelocityPosition > 2.f * prevInertiaVal)
-        v.BoxHandRoundCounter = Mathf::Trunc(std::min(velocityPosition_, series) * static_cast<float>(v.RoundsBoxHandPush));
+        v.BoxHandRoundCounter =
+            Mathf::Trunc(std::min(velocityPosition_, series) * static_cast<float>(v.RoundsBoxHandPush));
       seriesClock = Time::realtimeExact;
       v.PrevLevelVelocityPosition = velocityPosition_;
     }
@@ -210,12 +212,18 @@ void GameConditions::Reflect(Reflector& r) {
   r.State("IsWinVelocityLevelMarker", IsWinVelocityLevelMarker);
   r.State("currentVelocityLevelPos", currentVelocityLevelPos);
   r.State("prevInertiaVal", prevInertiaVal);
-  r.Property<int>("PointToLevelFinish", [this] { return pointToLevelFinish; }, [this](int v) { pointToLevelFinish = v; });
-  r.Property<float>("RealLevelTime", [this] { return levelTime; }, [](float) {});
-  r.Property<Curve>("HoleTypesCurve", [this] { return changeHoleCurve; }, [](const Curve&) {});
-  r.Property<float>("LevelTime", [this] { return added_levelTime; }, [this](float v) { added_levelTime = v; });
-  r.Property<float>("TimeTurboScale", [this] { return turboTimeScaledComputed; }, [](float) {});
-  r.Property<float>("VelocityLevlelPos", [this] { return currentVelocityLevelPos; }, [](float) {});
+  r.Property<int>(
+      "PointToLevelFinish", [this] { return pointToLevelFinish; }, [this](int v) { pointToLevelFinish = v; });
+  r.Property<float>(
+      "RealLevelTime", [this] { return levelTime; }, [](float) {});
+  r.Property<Curve>(
+      "HoleTypesCurve", [this] { return changeHoleCurve; }, [](const Curve&) {});
+  r.Property<float>(
+      "LevelTime", [this] { return added_levelTime; }, [this](float v) { added_levelTime = v; });
+  r.Property<float>(
+      "TimeTurboScale", [this] { return turboTimeScaledComputed; }, [](float) {});
+  r.Property<float>(
+      "VelocityLevlelPos", [this] { return currentVelocityLevelPos; }, [](float) {});
 }
 
 void GameConditions::Describe(ClassBuilder& t) {

@@ -140,7 +140,8 @@ void GameManager::Reflect(Reflector& r) {
   r.Field("menuGroup", menuGroup);
   r.Field("UtilityUpdateRate", UtilityUpdateRate);
   r.Field("MultiPush", MultiPush);
-  r.Property<Ref<GameMenu>>("MenuGroup", [this] { return menuGroup; }, [](const Ref<GameMenu>&) {});
+  r.Property<Ref<GameMenu>>(
+      "MenuGroup", [this] { return menuGroup; }, [](const Ref<GameMenu>&) {});
 }
 
 void GameManager::Describe(ClassBuilder& t) {

@@ -94,9 +94,12 @@ void PlayerStats::Reflect(Reflector& r) {
   r.State("infinityApplied", infinityApplied);
   r.State("currentPercentageBallPowerClamped", currentPercentageBallPowerClamped);
   r.State("isMaxVelocityRegistred", isMaxVelocityRegistred);
-  r.Property<float>("Time", [this] { return time; }, [this](float v) { time = v; });
-  r.Property<float>("PowerPercentageClamped", [this] { return currentPercentageBallPowerClamped; }, [](float) {});
-  r.Property<bool>("IsMaxVelocityRegistred", [this] { return isMaxVelocityRegistred; }, [](bool) {});
+  r.Property<float>(
+      "Time", [this] { return time; }, [this](float v) { time = v; });
+  r.Property<float>(
+      "PowerPercentageClamped", [this] { return currentPercentageBallPowerClamped; }, [](float) {});
+  r.Property<bool>(
+      "IsMaxVelocityRegistred", [this] { return isMaxVelocityRegistred; }, [](bool) {});
 }
 
 void PlayerStats::Describe(ClassBuilder& t) {

@@ -103,10 +103,12 @@ void GameMenu::Reflect(Reflector& r) {
   r.State("gameActive", gameActive);
   r.State("allow_TimeAdsRetry", allow_TimeAdsRetry);
   r.State("current_level", current_level);
-  r.Property<bool>("GameActive", [this] { return gameActive; }, [](bool) {});
+  r.Property<bool>(
+      "GameActive", [this] { return gameActive; }, [](bool) {});
   r.Property<bool>(
       "Allow_TimeAdsRetry", [this] { return allow_TimeAdsRetry; }, [this](bool v) { allow_TimeAdsRetry = v; });
-  r.Property<int>("Current_level", [this] { return current_level; }, [](int) {});
+  r.Property<int>(
+      "Current_level", [this] { return current_level; }, [](int) {});
 }
 
 void GameMenu::Describe(ClassBuilder& t) {

@@ -17,7 +17,9 @@ class BaseOperationsTest : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     LevelHooks::holeBonusType = [](Component& h) { return static_cast<LevelTestHole&>(h).bonusType; };
-    LevelHooks::holePowerAddMultiplier = [](Component& h) { return static_cast<LevelTestHole&>(h).power_add_multipler; };
+    LevelHooks::holePowerAddMultiplier = [](Component& h) {
+      return static_cast<LevelTestHole&>(h).power_add_multipler;
+    };
     hole = GameObject::Create("Hole")->AddComponent<LevelTestHole>();
     rejected = GameObject::Create("Rejected")->AddComponent<LevelTestHole>();
     rules->rejectedPointsHole = rejected;
@@ -80,8 +82,7 @@ struct CurveCase {
 
 TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFraction) {
   const CurveCase cases[] = {
-      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 2.f, 1.f, 6.f), 2.5f, true,
-       PointTargetType::_100pt},
+      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 2.f, 1.f, 6.f), 2.5f, true, PointTargetType::_100pt},
       {"start of the level", Curve::Linear(0.f, 2.f, 1.f, 6.f), 0.f, true, PointTargetType::_25pt},
       {"constant curve", Curve::Constant(4.9f), 5.f, true, PointTargetType::_50pt},
       {"curve without keys", Curve(), 2.f, false, PointTargetType::random},

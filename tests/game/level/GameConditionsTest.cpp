@@ -26,7 +26,8 @@ struct TurboCase {
 };
 
 TEST_F(GameConditionsTest, StartDerivesTheTurboScaleAndTheBallPower) {
-  const TurboCase cases[] = {{0.5f, false, 5.5f}, {0.f, false, 9.f}, {1.f, false, 2.f}, {1.7f, false, 2.f}, {0.5f, true, 3.f}};
+  const TurboCase cases[] = {
+      {0.5f, false, 5.5f}, {0.f, false, 9.f}, {1.f, false, 2.f}, {1.7f, false, 2.f}, {0.5f, true, 3.f}};
   for (const TurboCase& c : cases) {
     SCOPED_TRACE(c.power);
     Restart();
@@ -157,7 +158,8 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   stats->RegisterMaxVelocity(12.5f);
   Frames(1);
   bool logged = false;
-  for (auto& line : Log::TakeRecent()) logged = logged || line.find("Maximal current level speed: 12.5") != std::string::npos;
+  for (auto& line : Log::TakeRecent())
+    logged = logged || line.find("Maximal current level speed: 12.5") != std::string::npos;
   EXPECT_TRUE(logged);
 
   manager->WinLevel();

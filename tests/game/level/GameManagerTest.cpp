@@ -11,8 +11,8 @@ class GameManagerTest : public LevelFixture {};
 
 struct ClockCase {
   const char* name;
-  bool active;        // the HUD screen is up
-  bool ballInPlay;    // GameBallPushStarted
+  bool active;      // the HUD screen is up
+  bool ballInPlay;  // GameBallPushStarted
   float timeScale;
   float realSeconds;
   float expected;

@@ -20,8 +20,8 @@ struct FakeNeighbours {
   bool ballInPlay = false;
   int ballsCreated = 0;
   Ref<GameObject> nextBall;
-  std::vector<std::string> sounds;                               // play()
-  std::vector<std::pair<std::string, std::string>> onceSounds;   // OneTriggeredPlay()
+  std::vector<std::string> sounds;                              // play()
+  std::vector<std::pair<std::string, std::string>> onceSounds;  // OneTriggeredPlay()
   int tooltips = 0;
   int holeReverts = 0;
   std::vector<float> powerChanges;
@@ -37,7 +37,9 @@ struct FakeNeighbours {
       return nextBall.get();
     };
     LevelHooks::playSound = [this](const std::string& s) { sounds.push_back(s); };
-    LevelHooks::oneTriggeredPlay = [this](const std::string& s, const std::string& k) { onceSounds.emplace_back(s, k); };
+    LevelHooks::oneTriggeredPlay = [this](const std::string& s, const std::string& k) {
+      onceSounds.emplace_back(s, k);
+    };
     LevelHooks::showEndGameTooltip = [this] { ++tooltips; };
     LevelHooks::revertHolesToInitialState = [this] { ++holeReverts; };
     LevelHooks::changeBallPower = [this](float m) { powerChanges.push_back(m); };
