@@ -237,12 +237,23 @@ void BaseHoleObject::DoCheckActualThisHole() {
   if (!templateHole) return;
   _type = templateHole->_type;
   currentHoletype = _type;
-  DoSetHoleParameters();
   UnsubscribeSwitchCheck();
+  DoSetHoleParameters();
 }
 
 void BaseHoleObject::SubscribeSwitchCheck() {
-  if (PlayerStats* stats = PlayerStats::_instance.get()) stats->onScoreChangedCallback.push_back(SwitchCheck{this});
+  PlayerStats* stats = PlayerStats::_instance.get();
+  if (!stats) return;
+  // A switch empties its own slot before the new kind's set-up subscribes: taking the first empty
+  // slot puts that subscription behind the running check, so it takes effect from the next score
+  // on instead of re-running (and re-switching) inside the same one.
+  for (auto& callback : stats->onScoreChangedCallback) {
+    if (!callback) {
+      callback = SwitchCheck{this};
+      return;
+    }
+  }
+  stats->onScoreChangedCallback.push_back(SwitchCheck{this});
 }
 
 void BaseHoleObject::UnsubscribeSwitchCheck() {
