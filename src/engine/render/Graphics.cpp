@@ -22,6 +22,10 @@ std::uint64_t targetCounter = 0;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxSpritePixels = 4096;
+// Posed copies are for sprites of ordinary size; huge ones are drawn directly instead.
+constexpr long kMaxPosePixels = 512L * 512L;
+constexpr std::size_t kPosePixelBudget = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxPoses = 2048;
 
 /// Leading number of an SVG length ("100", "100px", "2.5e1"); 0 when there is none or it is relative.
 float SvgLength(const char* text) {
@@ -65,6 +69,7 @@ int Graphics::width() const { return width_; }
 int Graphics::height() const { return height_; }
 
 void Graphics::CloseTarget() {
+  ClearPoses();
   ClearSprites();
   ClearTexts();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -337,17 +342,89 @@ int Graphics::RasterSize(float pixels) {
 
 bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, float h, float degrees, Color tint,
                           bool flipX, bool flipY) {
-  SDL_Texture* texture = Sprite(name, RasterSize(std::fabs(w)), RasterSize(std::fabs(h)));
-  if (!texture) return false;
-  SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
-  SDL_SetTextureAlphaMod(texture, tint.A8());
+  if (!renderer_) return false;
   w = std::fabs(w);
   h = std::fabs(h);
+  SDL_Texture* upright = Sprite(name, RasterSize(w), RasterSize(h));
+  if (!upright) return false;
+  auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+  int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
+  // The pose is turned before the flip is applied; one mirror reverses the sense of the turn.
+  float posedDegrees = flipX != flipY ? -degrees : degrees;
+  const Pose* pose = static_cast<long>(pw) * ph <= kMaxPosePixels ? Posed(name, upright, pw, ph, tint, posedDegrees) : nullptr;
+  if (pose) {
+    SDL_FRect dst{cx - pose->width * 0.5f, cy - pose->height * 0.5f, static_cast<float>(pose->width),
+                  static_cast<float>(pose->height)};
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(renderer_, pose->texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, pose->texture, nullptr, &dst, 0.0, nullptr, flip);
+    return true;
+  }
+  SDL_SetTextureColorMod(upright, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(upright, tint.A8());
   SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (degrees == 0.f && flip == 0)
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, upright, nullptr, &dst, degrees, nullptr, flip);
+  SDL_SetTextureColorMod(upright, 255, 255, 255);
+  SDL_SetTextureAlphaMod(upright, 255);
   return true;
+}
+
+const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint,
+                                      float degrees) {
+  int halfDegrees = static_cast<int>(std::lround(degrees * 2.f)) % 720;
+  if (halfDegrees < 0) halfDegrees += 720;
+  std::uint32_t rgba = (std::uint32_t{tint.R8()} << 24) | (std::uint32_t{tint.G8()} << 16) |
+                       (std::uint32_t{tint.B8()} << 8) | tint.A8();
+  PoseKey key{name, w, h, rgba, halfDegrees};
+  if (auto it = poses_.find(key); it != poses_.end()) {
+    it->second.lastUse = ++useClock_;
+    return &it->second;
+  }
+  double radians = halfDegrees * 0.5 * 3.14159265358979 / 180.0;
+  double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  // A turned sprite needs the box around it, and a pixel of margin for the smoothed edges.
+  int bw = halfDegrees == 0 ? w : static_cast<int>(std::ceil(w * c + h * s)) + 2;
+  int bh = halfDegrees == 0 ? h : static_cast<int>(std::ceil(w * s + h * c)) + 2;
+  SDL_Texture* texture = Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh);
+  if (!texture) return nullptr;
+  while (!poses_.empty() && (poses_.size() >= kMaxPoses || posePixels_ + static_cast<std::size_t>(bw) * bh > kPosePixelBudget)) {
+    auto oldest = std::min_element(poses_.begin(), poses_.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+    posePixels_ -= static_cast<std::size_t>(oldest->second.width) * oldest->second.height;
+    SDL_DestroyTexture(oldest->second.texture);
+    poses_.erase(oldest);
+  }
+  posePixels_ += static_cast<std::size_t>(bw) * bh;
+  return &(poses_[key] = Pose{texture, bw, bh, ++useClock_});
+}
+
+SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!texture) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Copied, not blended: the pose keeps the sprite's own alpha (times the tint's) for drawing later.
+  SDL_SetTextureBlendMode(upright, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(upright, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(upright, tint.A8());
+  SDL_FRect dst{(bw - w) * 0.5f, (bh - h) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyExF(renderer_, upright, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureBlendMode(upright, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(upright, 255, 255, 255);
+  SDL_SetTextureAlphaMod(upright, 255);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void Graphics::ClearPoses() {
+  for (auto& [key, pose] : poses_) SDL_DestroyTexture(pose.texture);
+  poses_.clear();
+  posePixels_ = 0;
 }

@@ -79,12 +79,17 @@ class Graphics final {
   };
   TextTexture Text(const std::string& utf8, int pixelSize, bool bold = false);
   static constexpr std::size_t kMaxCachedTexts = 256;
+  /// Number of tinted and turned copies held (see DrawSprite).
+  std::size_t cachedPoseCount() const { return poses_.size(); }
 
   // --- drawing helpers ---
   /// Draws UTF-8 text with its top-left corner at (x, y) pixels; returns the drawn size.
   Vec2 DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold = false);
   /// Draws a sprite rasterised near the drawn size (see RasterSize), centred at (cx, cy) pixels,
   /// rotated clockwise by degrees on screen, tinted and flipped; false when the sprite is missing.
+  /// The sprite is kept tinted and turned at its drawn size (to half a degree), so a sprite that
+  /// does not change is one plain copy per frame: the software renderer is slow at tinting and
+  /// turning while it draws.
   bool DrawSprite(const std::string& name, float cx, float cy, float w, float h, float degrees, Color tint,
                   bool flipX = false, bool flipY = false);
   /// The raster size used for a sprite drawn at this many pixels: exact when small, else rounded up
@@ -107,12 +112,23 @@ class Graphics final {
     TextTexture text;
     std::uint64_t lastUse = 0;
   };
+  struct Pose {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUse = 0;
+  };
   using SpriteKey = std::tuple<std::string, int, int>;
+  /// Sprite, drawn width and height, tint as RGBA bytes, angle in half degrees (0..719).
+  using PoseKey = std::tuple<std::string, int, int, std::uint32_t, int>;
   using TextKey = std::tuple<std::string, int, bool>;
 
   void CloseTarget();
   void ClearSprites();
   void ClearTexts();
+  void ClearPoses();
+  const Pose* Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint, float degrees);
+  SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh);
   void EvictSprites();
   SDL_Texture* Rasterise(const std::string& name, int w, int h);
   void LogOnce(const std::string& key, const std::string& line);
@@ -127,6 +143,8 @@ class Graphics final {
   std::map<SpriteKey, CachedSprite> sprites_;
   std::map<std::string, Vec2> spriteSizes_;
   std::map<TextKey, CachedText> texts_;
+  std::map<PoseKey, Pose> poses_;
+  std::size_t posePixels_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::set<std::string> logged_;
   std::vector<Overlay> overlays_;

@@ -8,6 +8,9 @@ Vec2 Normal(Vec2 a, Vec2 b) {
   return {-d.y, d.x};
 }
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+// The software renderer fills each triangle's whole bounding box, so long diagonal pieces cost
+// far more than their area: lines are cut into short pieces.
+constexpr float kPiecePixels = 16.f;
 }  // namespace
 
 void LineMesh::Build(const std::vector<Point>& points, bool loop) {
@@ -22,6 +25,8 @@ void LineMesh::Build(const std::vector<Point>& points, bool loop) {
   std::size_t n = clean_.size();
   if (n < 2) return;
   bool closed = loop && n > 2;
+  Subdivide(closed);
+  n = clean_.size();
   for (std::size_t i = 0; i < n; ++i) {
     bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
     Vec2 p = clean_[i].position;
@@ -44,8 +49,30 @@ void LineMesh::Build(const std::vector<Point>& points, bool loop) {
   }
 }
 
+void LineMesh::Subdivide(bool closed) {
+  std::size_t n = clean_.size(), segments = closed ? n : n - 1;
+  pieces_.clear();
+  for (std::size_t s = 0; s < segments; ++s) {
+    const Point& a = clean_[s];
+    const Point& b = clean_[(s + 1) % n];
+    pieces_.push_back(a);
+    int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / kPiecePixels);
+    for (int k = 1; k <= cuts; ++k) {
+      float t = static_cast<float>(k) / static_cast<float>(cuts + 1);
+      pieces_.push_back({Vec2::Lerp(a.position, b.position, t), a.width + (b.width - a.width) * t,
+                         Color::Lerp(a.color, b.color, t)});
+    }
+  }
+  if (!closed) pieces_.push_back(clean_.back());
+  clean_.swap(pieces_);
+}
+
 void LineMesh::Draw(SDL_Renderer* renderer) const {
   if (!renderer || indices_.empty()) return;
+  // An opaque line needs no blending, which the software renderer does much more slowly.
+  bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }

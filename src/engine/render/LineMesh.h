@@ -25,5 +25,7 @@ class LineMesh final {
  private:
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  void Subdivide(bool closed);
   std::vector<Point> clean_;
+  std::vector<Point> pieces_;
 };
