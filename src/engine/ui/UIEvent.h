@@ -20,9 +20,10 @@ class UIEvent final {
   void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
-  /// Calls the listeners, then the actions; a listener or action may change the event meanwhile.
+  /// Calls the listeners, then the actions, as they were when called: they may change the event meanwhile.
   void Invoke(Args... args) {
-    auto listeners = listeners_;
+    const auto listeners = listeners_;
+    const auto bound = actions;
     for (auto& listener : listeners) {
       try {
         listener(args...);
@@ -30,9 +31,8 @@ class UIEvent final {
         Log::Error(std::string("UI event listener failed: ") + e.what());
       }
     }
-    if (actions.empty()) return;
+    if (bound.empty()) return;
     const std::vector<nlohmann::json> values{nlohmann::json(args)...};
-    const auto bound = actions;
     for (const UIAction& action : bound) action.Invoke(values);
   }
 
