@@ -110,18 +110,31 @@ void WindowLoop::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: engine_.Quit(); break;
-      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_QUIT:
+        engine_.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e.window);
+        break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: HandleKey(e.key); break;
-      case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+      case SDL_KEYUP:
+        HandleKey(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        Input::QueueText(e.text.text);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEMOTION: HandleMouse(e); break;
+      case SDL_MOUSEMOTION:
+        HandleMouse(e);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: HandleFinger(e.tfinger); break;
-      default: break;
+      case SDL_FINGERMOTION:
+        HandleFinger(e.tfinger);
+        break;
+      default:
+        break;
     }
   }
 }

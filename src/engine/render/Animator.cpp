@@ -140,12 +140,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     const Value& v = values_[i];
     float number = parameters[i].type == PT::Int ? static_cast<float>(v.i) : v.f;
     switch (c.mode) {
-      case AnimatorConditionMode::If: return v.b;
-      case AnimatorConditionMode::IfNot: return !v.b;
-      case AnimatorConditionMode::Greater: return number > c.threshold;
-      case AnimatorConditionMode::Less: return number < c.threshold;
-      case AnimatorConditionMode::Equals: return number == c.threshold;
-      case AnimatorConditionMode::NotEqual: return number != c.threshold;
+      case AnimatorConditionMode::If:
+        return v.b;
+      case AnimatorConditionMode::IfNot:
+        return !v.b;
+      case AnimatorConditionMode::Greater:
+        return number > c.threshold;
+      case AnimatorConditionMode::Less:
+        return number < c.threshold;
+      case AnimatorConditionMode::Equals:
+        return number == c.threshold;
+      case AnimatorConditionMode::NotEqual:
+        return number != c.threshold;
     }
   }
   return false;  // a condition on a parameter that does not exist never holds

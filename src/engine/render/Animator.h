@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/AnimatorParameter.h"
 #include "engine/render/AnimatorState.h"
-#include "engine/render/AnimatorTransition.h"
 #include "engine/render/AnimatorStateHooks.h"
+#include "engine/render/AnimatorTransition.h"
 
 /// A state machine of clips driven by parameters. Each Update it advances the current state's
 /// time, takes the first transition whose conditions hold (from any state first, then from the

@@ -41,9 +41,7 @@ float Camera::pixelsPerUnit() const {
   return orthographicSize > 1e-6f && h > 0.f ? h / (2.f * orthographicSize) : 1.f;
 }
 
-Vec2 Camera::center() const {
-  return transform().position();
-}
+Vec2 Camera::center() const { return transform().position(); }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Rect r = pixelRect();
@@ -86,8 +84,10 @@ void Camera::Reflect(Reflector& r) {
       "viewportWidth", [this] { return rect.width; }, [this](float v) { rect.width = v; }, FieldFlags::Designer);
   r.Property<float>(
       "viewportHeight", [this] { return rect.height; }, [this](float v) { rect.height = v; }, FieldFlags::Designer);
-  r.Property<int>("pixelWidth", [this] { return pixelWidth(); }, [](int) {});
-  r.Property<int>("pixelHeight", [this] { return pixelHeight(); }, [](int) {});
+  r.Property<int>(
+      "pixelWidth", [this] { return pixelWidth(); }, [](int) {});
+  r.Property<int>(
+      "pixelHeight", [this] { return pixelHeight(); }, [](int) {});
 }
 
 void Camera::Describe(ClassBuilder& t) {

@@ -162,8 +162,8 @@ Vec2 Graphics::SpriteSize(const std::string& name) {
     size = {SvgLength(svg.attribute("width").value()), SvgLength(svg.attribute("height").value())};
     float vx = 0, vy = 0, vw = 0, vh = 0;
     if ((size.x <= 0 || size.y <= 0) &&
-        std::sscanf(svg.attribute("viewBox").value(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) == 4 && vw > 0 &&
-        vh > 0)
+        std::sscanf(svg.attribute("viewBox").value(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) == 4 &&
+        vw > 0 && vh > 0)
       size = {vw, vh};
     if (size.x <= 0 || size.y <= 0) size = {};
   }
@@ -294,8 +294,10 @@ Graphics::TextTexture Graphics::Text(const std::string& utf8, int pixelSize, boo
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
       text = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
       SDL_FreeSurface(surface);
-      if (text.texture) SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
-      else text = {};
+      if (text.texture)
+        SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
+      else
+        text = {};
     }
   }
   texts_[key] = {text, ++useClock_};
@@ -351,7 +353,8 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   // The pose is turned before the flip is applied; one mirror reverses the sense of the turn.
   float posedDegrees = flipX != flipY ? -degrees : degrees;
-  const Pose* pose = static_cast<long>(pw) * ph <= kMaxPosePixels ? Posed(name, upright, pw, ph, tint, posedDegrees) : nullptr;
+  const Pose* pose =
+      static_cast<long>(pw) * ph <= kMaxPosePixels ? Posed(name, upright, pw, ph, tint, posedDegrees) : nullptr;
   if (pose) {
     SDL_FRect dst{cx - pose->width * 0.5f, cy - pose->height * 0.5f, static_cast<float>(pose->width),
                   static_cast<float>(pose->height)};
@@ -374,8 +377,8 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
                                       float degrees) {
   int halfDegrees = static_cast<int>(std::lround(degrees * 2.f)) % 720;
   if (halfDegrees < 0) halfDegrees += 720;
-  std::uint32_t rgba = (std::uint32_t{tint.R8()} << 24) | (std::uint32_t{tint.G8()} << 16) |
-                       (std::uint32_t{tint.B8()} << 8) | tint.A8();
+  std::uint32_t rgba =
+      (std::uint32_t{tint.R8()} << 24) | (std::uint32_t{tint.G8()} << 16) | (std::uint32_t{tint.B8()} << 8) | tint.A8();
   PoseKey key{name, w, h, rgba, halfDegrees};
   if (auto it = poses_.find(key); it != poses_.end()) {
     it->second.lastUse = ++useClock_;
@@ -388,7 +391,8 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
   int bh = halfDegrees == 0 ? h : static_cast<int>(std::ceil(w * s + h * c)) + 2;
   SDL_Texture* texture = Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh);
   if (!texture) return nullptr;
-  while (!poses_.empty() && (poses_.size() >= kMaxPoses || posePixels_ + static_cast<std::size_t>(bw) * bh > kPosePixelBudget)) {
+  while (!poses_.empty() &&
+         (poses_.size() >= kMaxPoses || posePixels_ + static_cast<std::size_t>(bw) * bh > kPosePixelBudget)) {
     auto oldest = std::min_element(poses_.begin(), poses_.end(),
                                    [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
     posePixels_ -= static_cast<std::size_t>(oldest->second.width) * oldest->second.height;

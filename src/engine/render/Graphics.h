@@ -31,7 +31,8 @@ class Graphics final {
   /// Drawing area in pixels (window or off-screen target), also kept in Screen::width/height.
   int width() const;
   int height() const;
-  /// Texture of content/sprites/NAME.svg rasterised at w x h pixels (cached by name and size); null if missing (logged once).
+  /// Texture of content/sprites/NAME.svg rasterised at w x h pixels (cached by name and size); null if missing (logged
+  /// once).
   SDL_Texture* Sprite(const std::string& name, int w, int h);
   /// The sprite's own size from its SVG (width/height attributes or viewBox), in SVG units; {0,0} if missing.
   Vec2 SpriteSize(const std::string& name);

@@ -59,8 +59,8 @@ void LineMesh::Subdivide(bool closed) {
     int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / kPiecePixels);
     for (int k = 1; k <= cuts; ++k) {
       float t = static_cast<float>(k) / static_cast<float>(cuts + 1);
-      pieces_.push_back({Vec2::Lerp(a.position, b.position, t), a.width + (b.width - a.width) * t,
-                         Color::Lerp(a.color, b.color, t)});
+      pieces_.push_back(
+          {Vec2::Lerp(a.position, b.position, t), a.width + (b.width - a.width) * t, Color::Lerp(a.color, b.color, t)});
     }
   }
   if (!closed) pieces_.push_back(clean_.back());

@@ -57,7 +57,8 @@ void LineRenderer::Reflect(Reflector& r) {
   r.Field("startColor", startColor);
   r.Field("endColor", endColor);
   r.Field("loop", loop);
-  r.Property<int>("positionCount", [this] { return positionCount(); }, [this](int n) { SetPositionCount(n); });
+  r.Property<int>(
+      "positionCount", [this] { return positionCount(); }, [this](int n) { SetPositionCount(n); });
 }
 
 void LineRenderer::Describe(ClassBuilder& t) {

@@ -111,7 +111,8 @@ void ParticleSystem::Draw(const RenderView& view) {
     float size = SizeAt(life) * view.pixelsPerUnit;
     Vec2 at = view.ToPixels(p.position);
     if (size < 0.5f || !view.Visible(at, size)) continue;
-    if (!view.graphics->DrawSprite(sprite, at.x, at.y, size, size, 0.f, Color::Lerp(startColor, endColor, life))) return;
+    if (!view.graphics->DrawSprite(sprite, at.x, at.y, size, size, 0.f, Color::Lerp(startColor, endColor, life)))
+      return;
   }
 }
 
@@ -134,8 +135,10 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("shapeRadius", shapeRadius);
   r.Field("maxParticles", maxParticles);
   r.Field("sprite", sprite);
-  r.Property<bool>("isPlaying", [this] { return playing_; }, [](bool) {});
-  r.Property<int>("particleCount", [this] { return particleCount(); }, [](int) {});
+  r.Property<bool>(
+      "isPlaying", [this] { return playing_; }, [](bool) {});
+  r.Property<int>(
+      "particleCount", [this] { return particleCount(); }, [](int) {});
 }
 
 void ParticleSystem::Describe(ClassBuilder& t) {

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 
 namespace {
-const std::vector<std::string> kBuiltIn = {"Background", "Default", "Trees and grass", "GameObjects", "Effects",
-                                           "Foreground"};
+const std::vector<std::string> kBuiltIn = {"Background",  "Default", "Trees and grass",
+                                           "GameObjects", "Effects", "Foreground"};
 }
 
 std::vector<std::string>& SortingLayers::Names() {
@@ -24,10 +24,13 @@ void SortingLayers::Load(const std::filesystem::path& file) {
   Reset();
   std::ifstream in(file);
   if (!in) return;
-  auto fail = [&](const std::string& why) { Log::Error(file.string() + ": " + why + "; using the built-in sorting layers"); };
+  auto fail = [&](const std::string& why) {
+    Log::Error(file.string() + ": " + why + "; using the built-in sorting layers");
+  };
   nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
   if (json.is_discarded()) return fail("not valid JSON");
-  if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array()) return fail("/layers: expected a list");
+  if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array())
+    return fail("/layers: expected a list");
   std::vector<std::string> names;
   for (std::size_t i = 0; i < json["layers"].size(); ++i) {
     auto& entry = json["layers"][i];

@@ -63,7 +63,8 @@ void TrailRenderer::Reflect(Reflector& r) {
   r.Field("endColor", endColor);
   r.Field("minVertexDistance", minVertexDistance);
   r.Field("emitting", emitting);
-  r.Property<int>("positionCount", [this] { return positionCount(); }, [](int) {});
+  r.Property<int>(
+      "positionCount", [this] { return positionCount(); }, [](int) {});
 }
 
 void TrailRenderer::Describe(ClassBuilder& t) {

@@ -93,7 +93,9 @@ TEST(SortingLayersTest, BadFilesKeepTheBuiltInLayersAndSayWhy) {
       {"no Default", R"({"layers": ["A", "B"]})", false},
   };
   Log::SetEchoToStderr(false);
-  fs::path file = fs::temp_directory_path() / ("holeshot_render_sorting_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+  fs::path file =
+      fs::temp_directory_path() /
+      ("holeshot_render_sorting_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
   for (const auto& c : cases) {
     fs::remove(file);
     if (c.text) std::ofstream(file) << c.text;

@@ -1,11 +1,11 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -54,7 +54,8 @@ struct Run {
 };
 
 std::string Fill(std::string text, const fs::path& png, const fs::path& scene, const fs::path& dir) {
-  for (auto [key, value] : {std::pair{std::string("FILE"), png.string()}, {std::string("SCENE"), scene.string()},
+  for (auto [key, value] : {std::pair{std::string("FILE"), png.string()},
+                            {std::string("SCENE"), scene.string()},
                             {std::string("DIR"), dir.string()}})
     for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
       text.replace(at, key.size(), value);
