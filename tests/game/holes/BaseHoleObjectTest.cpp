@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <map>
 
@@ -10,15 +9,6 @@
 namespace {
 
 using Kind = PointTargetType;
-
-::testing::AssertionResult SameColor(Color a, Color b) {
-  constexpr float eps = 1e-5f;
-  if (std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps &&
-      std::fabs(a.a - b.a) < eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r
-                                       << ", " << b.g << ", " << b.b << ", " << b.a << ")";
-}
 
 struct ScoreCase {
   Kind kind;

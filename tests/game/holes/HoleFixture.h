@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,6 +19,16 @@
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "support/EngineFixture.h"
+
+/// Colours equal to float precision.
+inline ::testing::AssertionResult SameColor(Color a, Color b) {
+  constexpr float eps = 1e-5f;
+  if (std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps &&
+      std::fabs(a.a - b.a) < eps)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r
+                                       << ", " << b.g << ", " << b.b << ", " << b.a << ")";
+}
 
 /// What the holes asked of their neighbours, as plain values.
 struct HoleCalls {
