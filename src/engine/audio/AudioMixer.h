@@ -37,6 +37,8 @@ class AudioMixer final {
   /// Advances by whole output frames, adding the mix into stereo (2 * frames values) when given.
   void AdvanceFrames(std::size_t frames, float* stereo);
   std::size_t voiceCount() const { return voices_.size(); }
+  /// The voices in the order they started.
+  const std::vector<AudioVoice>& voices() const { return voices_; }
 
  private:
   AudioVoice* FindMutable(VoiceId id);

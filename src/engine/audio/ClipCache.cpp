@@ -6,6 +6,8 @@
 #include <map>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/Log.h"
 
@@ -87,8 +89,9 @@ void ClipCache::WriteFile(std::uint64_t key, const AudioClip& clip) const {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   // Written aside and renamed into place, so that a crash never leaves half a clip under the key.
+  // The temporary name is the writer's own: several runs may fill the cache at the same time.
   std::filesystem::path temp = file;
-  temp += ".tmp";
+  temp += "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     FileHeader h{};
