@@ -115,7 +115,8 @@ void Image::Draw(const UIDrawContext& context, const Rect& area) {
 void Image::Reflect(Reflector& r) {
   Graphic::Reflect(r);
   r.Field("sprite", sprite);
-  r.Field("type", type);
+  // "type" names the component itself in a scene entry.
+  r.Field("imageType", type);
   r.Field("fillMethod", fillMethod);
   r.Field("fillOrigin", fillOrigin);
   r.Field("fillAmount", fillAmount);

@@ -15,6 +15,7 @@ class Image final : public Graphic {
  public:
   /// Name of content/sprites/NAME.svg; empty draws the colour alone.
   std::string sprite;
+  /// Scene and runner name "imageType" (a scene entry's "type" is the component's).
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
