@@ -24,8 +24,8 @@
 HOLESHOT_COMPONENT(BaseHoleObject);
 
 namespace {
-constexpr float kTintDelay = 0.1f;          // real seconds before the tint shows
-constexpr float kTintBlend = 0.5f;          // half-way between white and the kind's colour
+constexpr float kTintDelay = 0.1f;  // real seconds before the tint shows
+constexpr float kTintBlend = 0.5f;  // half-way between white and the kind's colour
 constexpr float kGoldBlinkPeriod = 2.f;
 constexpr float kEffectLifetime = 2.f;
 constexpr float kOutlineShown = 3.f;
@@ -160,41 +160,63 @@ void BaseHoleObject::SetUpBadHole(bool disableArea) {
 void BaseHoleObject::ShowWarningIcon() { InstancedObject = Spawn(WarningIconPrefab, true, 0.f); }
 
 PointTargetType BaseHoleObject::RandEnumSell() {
-  static constexpr std::array<Kind, 9> kDrawable{Kind::_10pt,    Kind::_25pt,          Kind::_50pt,
-                                                 Kind::_100pt,   Kind::_addtime,       Kind::_cancellpoints,
-                                                 Kind::_gameOver, Kind::_planeBonus,   Kind::_powerAdd};
+  static constexpr std::array<Kind, 9> kDrawable{Kind::_10pt,     Kind::_25pt,       Kind::_50pt,
+                                                 Kind::_100pt,    Kind::_addtime,    Kind::_cancellpoints,
+                                                 Kind::_gameOver, Kind::_planeBonus, Kind::_powerAdd};
   return kDrawable[static_cast<std::size_t>(Random::Range(0, 9))];
 }
 
 Color BaseHoleObject::BaseColorOf(PointTargetType kind) {
   switch (kind) {
-    case Kind::_25pt: return kYellow;
-    case Kind::_100pt: return Color::red();
-    case Kind::_50pt: return {1.f, 0.f, 1.f, 1.f};
-    case Kind::_planeBonus: return Color::green();
-    case Kind::_cancellpoints: return kGrey;
-    case Kind::_addtime: return {0.f, 1.f, 1.f, 1.f};
-    case Kind::_powerAdd: return Color::blue();
-    case Kind::_gameOver: return Color::black();
-    case Kind::_10ptGoldGameFinish: return Color::clear();
-    default: return Color::white();
+    case Kind::_25pt:
+      return kYellow;
+    case Kind::_100pt:
+      return Color::red();
+    case Kind::_50pt:
+      return {1.f, 0.f, 1.f, 1.f};
+    case Kind::_planeBonus:
+      return Color::green();
+    case Kind::_cancellpoints:
+      return kGrey;
+    case Kind::_addtime:
+      return {0.f, 1.f, 1.f, 1.f};
+    case Kind::_powerAdd:
+      return Color::blue();
+    case Kind::_gameOver:
+      return Color::black();
+    case Kind::_10ptGoldGameFinish:
+      return Color::clear();
+    default:
+      return Color::white();
   }
 }
 
 const char* BaseHoleObject::SymbolOf(PointTargetType kind, BonusHoleType bonus) {
   switch (kind) {
-    case Kind::_10pt: return "symbol_10";
-    case Kind::_25pt: return "symbol_25";
-    case Kind::_100pt: return "symbol_100";
-    case Kind::_50pt: return "symbol_50";
-    case Kind::_planeBonus: return bonus == BonusHoleType::BigBall ? "symbol_bigball" : "symbol_plane";
-    case Kind::_cancellpoints: return "symbol_cancel";
-    case Kind::_addtime: return "symbol_addtime";
-    case Kind::_powerAdd: return "symbol_power";
-    case Kind::_gameOver: return "symbol_gameover";
-    case Kind::GoldGameFinish: return "symbol_gold";
-    case Kind::_10ptGoldGameFinish: return "symbol_goldsmall";
-    case Kind::random: break;
+    case Kind::_10pt:
+      return "symbol_10";
+    case Kind::_25pt:
+      return "symbol_25";
+    case Kind::_100pt:
+      return "symbol_100";
+    case Kind::_50pt:
+      return "symbol_50";
+    case Kind::_planeBonus:
+      return bonus == BonusHoleType::BigBall ? "symbol_bigball" : "symbol_plane";
+    case Kind::_cancellpoints:
+      return "symbol_cancel";
+    case Kind::_addtime:
+      return "symbol_addtime";
+    case Kind::_powerAdd:
+      return "symbol_power";
+    case Kind::_gameOver:
+      return "symbol_gameover";
+    case Kind::GoldGameFinish:
+      return "symbol_gold";
+    case Kind::_10ptGoldGameFinish:
+      return "symbol_goldsmall";
+    case Kind::random:
+      break;
   }
   return "symbol_random";
 }
@@ -413,9 +435,9 @@ Routine BaseHoleObject::VelocityWarningRoutine() {
   ShowWarningIcon();
   Ref<GameObject> icon = InstancedObject;
   co_await Seconds(kVelocityWarningDelay);
-  while (gameObject().activeInHierarchy()) {
-    GameConditions* rules = Rules();
-    if (GameObject* shown = icon.get(); shown && rules) shown->SetActive(!rules->IsWinVelocityLevelMarker);
+  // A later set-up destroys the icon; this routine then has nothing left to show.
+  while (gameObject().activeInHierarchy() && icon) {
+    if (GameConditions* rules = Rules()) icon->SetActive(!rules->IsWinVelocityLevelMarker);
     co_await NextFrame();
   }
 }
@@ -447,10 +469,14 @@ void BaseHoleObject::Reflect(Reflector& r) {
   r.State("InstancedObject", InstancedObject);
   r.State("HighlightOutlinePrefabInstanced", HighlightOutlinePrefabInstanced);
   r.State("assignedContainerObject", assignedContainerObject);
-  r.Property<PointTargetType>("HoleType", [this] { return currentHoletype; }, [](PointTargetType) {});
-  r.Property<int>("HolePushCost", [this] { return PointsAmount; }, [](int) {});
-  r.Property<BonusHoleType>("BonusType", [this] { return bonusType; }, [](BonusHoleType) {});
-  r.Property<float>("Power_add_multiply", [this] { return power_add_multipler; }, [](float) {});
+  r.Property<PointTargetType>(
+      "HoleType", [this] { return currentHoletype; }, [](PointTargetType) {});
+  r.Property<int>(
+      "HolePushCost", [this] { return PointsAmount; }, [](int) {});
+  r.Property<BonusHoleType>(
+      "BonusType", [this] { return bonusType; }, [](BonusHoleType) {});
+  r.Property<float>(
+      "Power_add_multiply", [this] { return power_add_multipler; }, [](float) {});
   r.Property<Ref<GameObject>>(
       "AssignedContainerObject", [this] { return assignedContainerObject; },
       [this](const Ref<GameObject>& v) { assignedContainerObject = v; });

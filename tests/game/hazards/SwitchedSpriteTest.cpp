@@ -15,8 +15,8 @@ TEST(SwitchedSpriteIndexTest, PositionGivesTruncatedIndexOfTheLastPictureOnlyAtO
     int index;
   };
   const Case cases[] = {
-      {-0.5f, 4, 0}, {0.f, 4, 0},  {0.33f, 4, 0}, {0.34f, 4, 1}, {0.5f, 4, 1}, {0.99f, 4, 2},
-      {1.f, 4, 3},   {2.f, 4, 3},  {0.7f, 1, 0},  {1.f, 1, 0},   {1.f, 2, 1},  {0.999f, 2, 0},
+      {-0.5f, 4, 0}, {0.f, 4, 0}, {0.33f, 4, 0}, {0.34f, 4, 1}, {0.5f, 4, 1}, {0.99f, 4, 2},
+      {1.f, 4, 3},   {2.f, 4, 3}, {0.7f, 1, 0},  {1.f, 1, 0},   {1.f, 2, 1},  {0.999f, 2, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SwitchedSprite::IndexForPosition(c.t, c.count), c.index) << "t " << c.t << ", count " << c.count;
@@ -61,7 +61,8 @@ TEST_F(SwitchedSpriteTest, CallSwitchShowsValidIndicesAndRejectsOthers) {
     const char* shown;
     bool error;
   };
-  const Case cases[] = {{3, "d", false}, {0, "a", false}, {0, "a", false}, {4, "a", true}, {-1, "a", true}, {1, "b", false}};
+  const Case cases[] = {{3, "d", false}, {0, "a", false}, {0, "a", false},
+                        {4, "a", true},  {-1, "a", true}, {1, "b", false}};
   SwitchedSprite* s = Make(0);
   Frames(1);
   Log::TakeRecent();

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/holes/HoleFixture.h"
 
@@ -82,6 +83,7 @@ TEST_F(BaseHoleObjectTest, OnlyALaunchedPlayerBallScores) {
   GameObject* other = DropInto(*Hole("holeB"), "Untagged");
   EXPECT_EQ(stats->currScore, 0);
   EXPECT_TRUE(calls.sounds.empty());
+  for (const std::string& line : Log::TakeRecent()) EXPECT_EQ(line.find("Ball hole collided!"), std::string::npos);
   EXPECT_FALSE(Hole("holeA")->isHoleCollided);
   Ref<GameObject> heldRef(held), otherRef(other);
   Frames(1);
@@ -94,7 +96,11 @@ TEST_F(BaseHoleObjectTest, HiddingAreaReplacesTheHoleOnceItScored) {
   BaseHoleObject& hole = *Hole("holeA");
   hole.HiddingArea = hidden;
   Frames(1);
+  Log::TakeRecent();
   DropInto(hole);
+  int collided = 0;
+  for (const std::string& line : Log::TakeRecent()) collided += line.find("Ball hole collided!") != std::string::npos;
+  EXPECT_EQ(collided, 1);
   EXPECT_FALSE(hole.gameObject().activeSelf());
   EXPECT_TRUE(hidden->activeSelf());
   EXPECT_EQ(stats->currScore, 10);
@@ -144,10 +150,9 @@ TEST(ChangeHoleTypeTest, CurveValueGivesAPointsKind) {
     Kind kind;
   };
   const Case cases[] = {
-      {0.2380f, Kind::_10pt},  {0.24f, Kind::_25pt},  {0.5f, Kind::_50pt},
-      {0.95f, Kind::_50pt},    {0.9524f, Kind::_100pt}, {-0.7f, Kind::_10pt},
-      {-1e30f, Kind::_10pt},   {1e30f, Kind::_100pt},
-      {std::numeric_limits<float>::quiet_NaN(), Kind::_10pt},
+      {0.2380f, Kind::_10pt}, {0.24f, Kind::_25pt},    {0.5f, Kind::_50pt},
+      {0.95f, Kind::_50pt},   {0.9524f, Kind::_100pt}, {-0.7f, Kind::_10pt},
+      {-1e30f, Kind::_10pt},  {1e30f, Kind::_100pt},   {std::numeric_limits<float>::quiet_NaN(), Kind::_10pt},
   };
   for (const Case& c : cases) EXPECT_EQ(BaseHoleObject::KindFromCurveValue(c.value), c.kind) << c.value;
 }
@@ -158,7 +163,8 @@ TEST_F(BaseHoleObjectTest, CancelPointsRekindsTheRejectedPointsHoleByTheCurve) {
     Kind kind;
     int points;
   };
-  const Case cases[] = {{0.1f, Kind::_10pt, 10}, {0.3f, Kind::_25pt, 25}, {0.5f, Kind::_50pt, 50}, {0.96f, Kind::_100pt, 100}};
+  const Case cases[] = {
+      {0.1f, Kind::_10pt, 10}, {0.3f, Kind::_25pt, 25}, {0.5f, Kind::_50pt, 50}, {0.96f, Kind::_100pt, 100}};
   for (const Case& c : cases) {
     Restart();
     BaseHoleObject& rejected = *Hole("holeA");
@@ -229,7 +235,8 @@ TEST_F(BaseHoleObjectTest, ReachingTheTargetTurnsHolesIntoFinishingHoles) {
     bool disableBonusChange;
     Kind addTimeHoleAfter;
   };
-  const Case cases[] = {{false, false, Kind::GoldGameFinish}, {true, false, Kind::_addtime}, {false, true, Kind::_addtime}};
+  const Case cases[] = {
+      {false, false, Kind::GoldGameFinish}, {true, false, Kind::_addtime}, {false, true, Kind::_addtime}};
   for (const Case& c : cases) {
     Restart();
     rules->haveFinishedGameHole = true;

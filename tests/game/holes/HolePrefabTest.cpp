@@ -45,10 +45,10 @@ class HolePrefabTest : public ::testing::Test {
 
 TEST_F(HolePrefabTest, EveryKindShowsItsOwnSymbolOnATintedCoin) {
   const std::map<std::string, std::string> symbols = {
-      {"h10", "symbol_10"},         {"h25", "symbol_25"},     {"h50", "symbol_50"},     {"h100", "symbol_100"},
-      {"hplane", "symbol_plane"},   {"hbig", "symbol_bigball"}, {"hcancel", "symbol_cancel"},
-      {"htime", "symbol_addtime"},  {"hpower", "symbol_power"}, {"hover", "symbol_gameover"},
-      {"hgold", "symbol_gold"},     {"hsmall", "symbol_goldsmall"}};
+      {"h10", "symbol_10"},         {"h25", "symbol_25"},        {"h50", "symbol_50"},
+      {"h100", "symbol_100"},       {"hplane", "symbol_plane"},  {"hbig", "symbol_bigball"},
+      {"hcancel", "symbol_cancel"}, {"htime", "symbol_addtime"}, {"hpower", "symbol_power"},
+      {"hover", "symbol_gameover"}, {"hgold", "symbol_gold"},    {"hsmall", "symbol_goldsmall"}};
   for (int i = 0; i < 12; ++i) engine->Frame(1.f / 60.f);
   std::map<std::string, Color> tints;
   for (auto& [id, symbol] : symbols) {
