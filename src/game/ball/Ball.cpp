@@ -176,6 +176,7 @@ void Ball::Awake() {
   isPushed = false;
   if (PhantomeObject) PhantomeObject->SetActive(false);
   if (rb) rb->SetIsKinematic(true);
+  SetSpring(false);
   nObj = nullptr;
   StartRoutine(RedrawCatapultLater());
   GameConditions* rules = Rules();
@@ -296,6 +297,12 @@ Vec2 Ball::BodyPosition() const {
   return {p.x, p.y};
 }
 
+// The spring acts on the free ball only: held, the ball is kinematic and a joint between two
+// bodies without mass has nothing to act on (the physics world is not given one).
+void Ball::SetSpring(bool on) {
+  if (auto* spring = GetComponent<SpringJoint2D>()) spring->SetEnabled(on);
+}
+
 Vec2 Ball::BodyVelocity() const { return rb ? rb->velocity() : Vec2{}; }
 
 // --- press, hold and release ---
@@ -311,6 +318,7 @@ void Ball::OnMouseDown() {
     rb->SetVelocity({});
     rb->SetIsKinematic(true);
   }
+  SetSpring(false);
   GameManager::Ball_user_manipulation = true;
   StopRoutine(pathRoutine_);
   pathRoutine_ = StartRoutine(PredictedPathRoutine());
@@ -343,6 +351,7 @@ void Ball::OnMouseUp() {
   GameManager::Ball_user_manipulation = false;
   isPressed = false;
   if (rb) rb->SetIsKinematic(false);
+  SetSpring(true);
   StartRoutine(Launch());
 }
 
@@ -355,7 +364,7 @@ Routine Ball::Launch() {
   if (MainPlayer* mp = Catapult()) mp->DelayedStart();
   co_await Seconds(releaseTime);
 
-  if (auto* spring = GetComponent<SpringJoint2D>()) spring->SetEnabled(false);
+  SetSpring(false);
   GameConditions* rules = Rules();
   float push = kLaunchPush * (rules ? rules->initalBallVelocityPercentage : 1.f);
   if (rb) rb->AddForce(rb->velocity() * push);

@@ -179,6 +179,7 @@ class Ball final : public Component {
   void MassBoost();
   Vec2 BodyPosition() const;
   Vec2 BodyVelocity() const;
+  void SetSpring(bool on);
   bool IsOwnCollider(const RaycastHit2D& hit) const;
   /// An inactive copy of the template (or of this ball), prepared as the next ball.
   void PrepareNextBall(bool nameIt);
