@@ -11,6 +11,13 @@ double Step(const AudioClip& clip) {
 }
 }  // namespace
 
+void AudioMixer::SetOutput(AudioOutput* output) {
+  output_ = output;
+  if (!output_) return;
+  output_->MasterPaused(masterPaused_);
+  for (auto& v : voices_) output_->VoiceStarted(v, Effective(v));
+}
+
 VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
   if (!clip || clip->frames() == 0) return 0;
   AudioVoice v;

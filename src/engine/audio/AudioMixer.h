@@ -13,6 +13,8 @@ class AudioMixer final {
   /// output may be null (silent).
   explicit AudioMixer(AudioOutput* output = nullptr) : output_(output) {}
 
+  /// Hands the voices to another output (null: silent); the playing ones are announced to it.
+  void SetOutput(AudioOutput* output);
   /// Starts a clip; 0 for a null or empty clip.
   VoiceId Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
   void Stop(VoiceId id);

@@ -13,22 +13,22 @@ namespace {
 AudioModule* g_current = nullptr;
 }
 
-AudioModule::AudioModule(AudioSettings settings) : previous_(g_current) {
+AudioModule::AudioModule(AudioSettings settings) : settings_(std::move(settings)), previous_(g_current) {
   g_current = this;
   AudioListener::volume = 1.f;
   AudioListener::pause = false;
-  if (settings.captureFile.empty())
-    if (const char* capture = std::getenv("HOLESHOT_AUDIO_CAPTURE"); capture && *capture) settings.captureFile = capture;
-  OpenOutput(settings);
-  mixer_ = std::make_unique<AudioMixer>(output_.get());
+  if (settings_.captureFile.empty())
+    if (const char* capture = std::getenv("HOLESHOT_AUDIO_CAPTURE"); capture && *capture) settings_.captureFile = capture;
+  mixer_ = std::make_unique<AudioMixer>();
 
   std::vector<std::string> errors;
-  std::filesystem::path cache = settings.dataDir.empty() ? std::filesystem::path() : settings.dataDir / "sound-cache";
-  for (auto& clip : SoundLibrary::Load(settings.contentDir / "sounds", cache, errors)) clips_.Add(clip);
+  std::filesystem::path cache = settings_.dataDir.empty() ? std::filesystem::path() : settings_.dataDir / "sound-cache";
+  for (auto& clip : SoundLibrary::Load(settings_.contentDir / "sounds", cache, errors)) clips_.Add(clip);
   for (auto& e : errors) Log::Error(e);
 }
 
 AudioModule::~AudioModule() {
+  mixer_->SetOutput(nullptr);
   mixer_.reset();
   output_.reset();
   if (g_current == this) g_current = previous_;
@@ -40,13 +40,16 @@ nlohmann::json AudioModule::TakeSounds() {
   return g_current ? AudioLog::ToJson(g_current->log_.Take()) : nlohmann::json::array();
 }
 
-void AudioModule::OpenOutput(const AudioSettings& settings) {
+void AudioModule::OpenOutput() {
+  outputTried_ = true;
+  const AudioSettings& settings = settings_;
   if (!settings.captureFile.empty()) {
     auto capture = std::make_unique<WavCaptureOutput>();
     std::string error;
     if (capture->Open(settings.captureFile, error)) {
       Log::Info("sound is written to " + settings.captureFile.string());
       output_ = std::move(capture);
+      mixer_->SetOutput(output_.get());
       return;
     }
     Log::Error(error);
@@ -55,6 +58,7 @@ void AudioModule::OpenOutput(const AudioSettings& settings) {
   std::string error;
   output_ = SdlAudioOutput::Open(error);
   if (!output_) Log::Info(error + "; the game runs without sound");
+  mixer_->SetOutput(output_.get());
 }
 
 std::shared_ptr<const AudioClip> AudioModule::Resolve(const std::string& name) {
@@ -64,6 +68,7 @@ std::shared_ptr<const AudioClip> AudioModule::Resolve(const std::string& name) {
 }
 
 void AudioModule::BeginFrame() {
+  if (!outputTried_) OpenOutput();
   SyncListener();
   mixer_->Advance(Time::unscaledDeltaTime);
 }

@@ -15,8 +15,9 @@
 /// a device when there is one (else the same voices run silently), and the audio log.
 class AudioModule final : public EngineModule {
  public:
-  /// Renders (or reads from the cache) every clip of settings.contentDir/sounds; opens the device
-  /// unless headless; the environment variable HOLESHOT_AUDIO_CAPTURE names a capture file.
+  /// Renders (or reads from the cache) every clip of settings.contentDir/sounds. The device (unless
+  /// headless) opens with the first frame, so that tools which never run a frame leave it alone;
+  /// the environment variable HOLESHOT_AUDIO_CAPTURE names a capture file instead.
   explicit AudioModule(AudioSettings settings);
   ~AudioModule() override;
   AudioModule(const AudioModule&) = delete;
@@ -30,7 +31,7 @@ class AudioModule final : public EngineModule {
   AudioClips& clips() { return clips_; }
   AudioMixer& mixer() { return *mixer_; }
   AudioLog& log() { return log_; }
-  /// True when a sound device or a capture file hears the voices.
+  /// True when a sound device or a capture file hears the voices (from the first frame on).
   bool audible() const { return output_ != nullptr; }
   /// A clip by full name; a missing one is logged once.
   std::shared_ptr<const AudioClip> Resolve(const std::string& name);
@@ -43,7 +44,7 @@ class AudioModule final : public EngineModule {
   void ApplicationPause(bool paused) override;
 
  private:
-  void OpenOutput(const AudioSettings& settings);
+  void OpenOutput();
   void SyncListener();
 
   AudioClips clips_;
@@ -51,6 +52,8 @@ class AudioModule final : public EngineModule {
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<AudioMixer> mixer_;
   std::set<std::string> missingLogged_;
+  AudioSettings settings_;
+  bool outputTried_ = false;
   bool applicationPaused_ = false;
   AudioModule* previous_ = nullptr;
 };

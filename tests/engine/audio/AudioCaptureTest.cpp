@@ -34,10 +34,11 @@ TEST(AudioCaptureTest, AHeadlessRunCanBeListenedToInFrameTime) {
     settings.contentDir = HOLESHOT_TEST_FIXTURES;
     settings.captureFile = file;
     auto* audio = engine.AddModule(std::make_unique<AudioModule>(settings));
-    ASSERT_TRUE(audio->audible());
     audio->clips().Add(ConstantClip("tone", 0.25f, 16000));
     auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    EXPECT_FALSE(audio->audible()) << "the output opens with the first frame";
     for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);  // 0.5 s of silence
+    ASSERT_TRUE(audio->audible());
     source->PlayOneShot("tone");
     for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
   }
