@@ -27,7 +27,7 @@
 /// test fixtures, with a level driver, rules, menu and input reader, driven through the scenario
 /// runner as a player would.
 class BallFixture : public ::testing::Test {
- protected:
+ public:
   static constexpr float kDt = 1.f / 60.f;
   const Vec2 hookPosition{0.f, -2.5f};
 
