@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Holeshot and runs every test: once with warnings as errors, once more under
+# Builds Holeshot and runs every test: once optimised with warnings as errors, once more (debug) under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ run_suite() {
 }
 
 echo "== build and test (warnings as errors)"
-run_suite build/ci -DCMAKE_BUILD_TYPE=Release
+run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOLESHOT_SANITIZE=ON -DHOLESHOT_BENCH=OFF
