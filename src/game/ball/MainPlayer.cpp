@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -173,8 +174,9 @@ Routine MainPlayer::CatapultRelease() {
   auto leaving = [this] {
     return realball && Vec2::Dot(Vec2(CatpultDirNormalized), Mathf::Unit(realball->velocity())) > 0.f;
   };
-  for (float waited = 0.f; waited < kReleaseWaitLimit && leaving(); waited += kReleaseCheckPeriod)
-    co_await Seconds(kReleaseCheckPeriod);
+  // Bounded by the game time passed, not by the count of checks: a check waits at least a frame.
+  const float start = Time::time;
+  while (Time::time - start < kReleaseWaitLimit && leaving()) co_await Seconds(kReleaseCheckPeriod);
   if (CatapultLeftLine) CatapultLeftLine->SetEnabled(false);
   if (CatapultRightLine) CatapultRightLine->SetEnabled(false);
   SetSideLayers(CatpultSpriteLeftSideNewLayerOrder, CatpultSpriteRightSideNewLayerOrder);
