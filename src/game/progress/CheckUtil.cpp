@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Reflector.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/progress/PlayerPrefsHook.h"
 
 CheckUtil::CheckUtil() {
   for (std::uint32_t i = 0; i < _lookupTable.size(); ++i) {
@@ -35,3 +37,12 @@ void CheckUtil::Reflect(Reflector& r) {
       },
       [](const std::vector<std::string>&) {});
 }
+
+namespace {
+// The checksum as a decimal text, the reflection table having no unsigned kind.
+std::string CalculateText(const std::string& bytes) { return std::to_string(PlayerPrefsHook::check.Calculate(bytes)); }
+
+const bool registered = TypeRegistry::Instance().AddClass("CheckUtil", [](ClassBuilder& t) {
+  t.StaticMethod("Calculate", &CalculateText).Summary("CRC-32 (polynomial 0xEDB88320) of a text, in decimal.");
+});
+}  // namespace
