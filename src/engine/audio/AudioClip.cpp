@@ -12,7 +12,8 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> s
 }
 
 float AudioClip::Sample(std::size_t frame, int channel) const {
-  std::size_t index = frame * static_cast<std::size_t>(channels_) + (channels_ == 2 ? static_cast<std::size_t>(channel) : 0);
+  std::size_t index =
+      frame * static_cast<std::size_t>(channels_) + (channels_ == 2 ? static_cast<std::size_t>(channel) : 0);
   return static_cast<float>(samples_[index]) / 32768.f;
 }
 

@@ -6,9 +6,7 @@
 namespace {
 VoiceId g_nextVoice = 1;
 
-double Step(const AudioClip& clip) {
-  return static_cast<double>(clip.sampleRate()) / AudioClip::kSampleRate;
-}
+double Step(const AudioClip& clip) { return static_cast<double>(clip.sampleRate()) / AudioClip::kSampleRate; }
 }  // namespace
 
 void AudioMixer::SetOutput(AudioOutput* output) {

@@ -18,7 +18,8 @@ AudioModule::AudioModule(AudioSettings settings) : settings_(std::move(settings)
   AudioListener::volume = 1.f;
   AudioListener::pause = false;
   if (settings_.captureFile.empty())
-    if (const char* capture = std::getenv("HOLESHOT_AUDIO_CAPTURE"); capture && *capture) settings_.captureFile = capture;
+    if (const char* capture = std::getenv("HOLESHOT_AUDIO_CAPTURE"); capture && *capture)
+      settings_.captureFile = capture;
   mixer_ = std::make_unique<AudioMixer>();
 
   std::vector<std::string> errors;
@@ -63,7 +64,8 @@ void AudioModule::OpenOutput() {
 
 std::shared_ptr<const AudioClip> AudioModule::Resolve(const std::string& name) {
   auto clip = clips_.Find(name);
-  if (!clip && !name.empty() && missingLogged_.insert(name).second) Log::Warning("no sound clip named \"" + name + "\"");
+  if (!clip && !name.empty() && missingLogged_.insert(name).second)
+    Log::Warning("no sound clip named \"" + name + "\"");
   return clip;
 }
 

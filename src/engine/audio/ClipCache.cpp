@@ -1,12 +1,12 @@
 #include "engine/audio/ClipCache.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/Log.h"

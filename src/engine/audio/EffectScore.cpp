@@ -54,7 +54,8 @@ SynthNote SingleNote(const json& layer, const std::string& pointer, const SynthS
   SynthNote n;
   n.start = SynthJson::Number(layer, "start", pointer, 0.f, 0.f, static_cast<float>(score.length));
   // A looping layer holds to the end of the fade; a one-shot one lets its release finish in time.
-  float rest = static_cast<float>(score.length - n.start) - (score.loop ? -static_cast<float>(SynthScore::kLoopFade) : patch.release);
+  float rest = static_cast<float>(score.length - n.start) -
+               (score.loop ? -static_cast<float>(SynthScore::kLoopFade) : patch.release);
   n.length = SynthJson::Number(layer, "length", pointer, std::max(0.01f, rest), 0.001f, 60.f);
   if (layer.contains("pitch")) n.freq = SynthJson::Pitch(layer["pitch"], pointer + "/pitch");
   if (layer.contains("to")) n.freqTo = SynthJson::Pitch(layer["to"], pointer + "/to");
@@ -67,8 +68,9 @@ SynthPart Layer(const json& layer, const std::string& pointer, const SynthScore&
   SynthJson::CheckKeys(layer, pointer, {"start", "length", "pitch", "to", "slideTime", "notes", "repeat"});
   SynthPart part;
   part.patch = SynthPatch::FromJson(layer, pointer);
-  std::vector<SynthNote> base = layer.contains("notes") ? ListedNotes(layer["notes"], pointer + "/notes")
-                                                        : std::vector<SynthNote>{SingleNote(layer, pointer, score, part.patch)};
+  std::vector<SynthNote> base = layer.contains("notes")
+                                    ? ListedNotes(layer["notes"], pointer + "/notes")
+                                    : std::vector<SynthNote>{SingleNote(layer, pointer, score, part.patch)};
   Repeat repeat = ReadRepeat(layer, pointer);
   for (int r = 0; r < repeat.count; ++r)
     for (SynthNote n : base) {

@@ -85,8 +85,8 @@ double Token(const std::string& token, const std::string& where, const Instrumen
 }
 
 // Lays a pattern out from beat at; returns the beats it took.
-double Pattern(const json& patterns, const std::string& ref, const std::string& pointer, const Instrument& in,
-               Timing t, double at, SynthPart& part) {
+double Pattern(const json& patterns, const std::string& ref, const std::string& pointer, const Instrument& in, Timing t,
+               double at, SynthPart& part) {
   std::size_t sep = ref.find('@');
   std::string name = ref.substr(0, sep);
   if (sep != std::string::npos) {
@@ -103,8 +103,8 @@ double Pattern(const json& patterns, const std::string& ref, const std::string& 
   return beats;
 }
 
-void Track(const json& music, const json& track, const std::string& pointer, const std::map<std::string, Instrument>& ins,
-           double beat, SynthScore& score) {
+void Track(const json& music, const json& track, const std::string& pointer,
+           const std::map<std::string, Instrument>& ins, double beat, SynthScore& score) {
   SynthJson::Object(track, pointer);
   OnlyKeys(track, pointer, {"instrument", "gain", "gate", "play", "from", "comment"});
   auto name = track.value("instrument", std::string());
@@ -115,7 +115,8 @@ void Track(const json& music, const json& track, const std::string& pointer, con
   t.gain = SynthJson::Number(track, "gain", pointer, 1, 0, 4);
   t.gate = SynthJson::Number(track, "gate", pointer, 0.9f, 0.05f, 1);
   double at = SynthJson::Number(track, "from", pointer, 0, 0, 4096);
-  if (!track.contains("play") || !track["play"].is_array()) SynthJson::Fail(pointer + "/play", "expected a list of pattern names");
+  if (!track.contains("play") || !track["play"].is_array())
+    SynthJson::Fail(pointer + "/play", "expected a list of pattern names");
   static const json kNone = json::object();
   const json& patterns = music.contains("patterns") ? SynthJson::Object(music["patterns"], "/music/patterns") : kNone;
   for (std::size_t i = 0; i < track["play"].size(); ++i) {
@@ -143,7 +144,8 @@ SynthScore MusicScore::Parse(const json& def, const std::string& pointer) {
   float beatsPerBar = SynthJson::Number(music, "beatsPerBar", mp, 4, 1, 16);
   score.length = beat * beatsPerBar * SynthJson::Required(music, "bars", mp, 1, 512);
   auto instruments = Instruments(music, mp, score);
-  if (!music.contains("tracks") || !music["tracks"].is_array()) SynthJson::Fail(mp + "/tracks", "expected a list of tracks");
+  if (!music.contains("tracks") || !music["tracks"].is_array())
+    SynthJson::Fail(mp + "/tracks", "expected a list of tracks");
   for (std::size_t i = 0; i < music["tracks"].size(); ++i)
     Track(music, music["tracks"][i], mp + "/tracks/" + std::to_string(i), instruments, beat, score);
   return score;

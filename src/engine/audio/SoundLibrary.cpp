@@ -38,7 +38,8 @@ void ReadFile(const std::filesystem::path& file, std::vector<SoundLibrary::Defin
     errors.push_back(file.string() + ": /clips: expected a list of definitions");
     return;
   }
-  for (std::size_t i = 0; i < doc["clips"].size(); ++i) out.push_back({doc["clips"][i], file, "/clips/" + std::to_string(i)});
+  for (std::size_t i = 0; i < doc["clips"].size(); ++i)
+    out.push_back({doc["clips"][i], file, "/clips/" + std::to_string(i)});
 }
 }  // namespace
 

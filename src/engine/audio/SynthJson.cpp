@@ -25,7 +25,8 @@ float SynthJson::Number(const json& j, const std::string& key, const std::string
   if (!it->is_number()) Fail(pointer + "/" + key, "expected a number, got " + it->dump());
   auto v = it->get<float>();
   if (!(v >= lo && v <= hi))
-    Fail(pointer + "/" + key, "expected a number from " + json(lo).dump() + " to " + json(hi).dump() + ", got " + it->dump());
+    Fail(pointer + "/" + key,
+         "expected a number from " + json(lo).dump() + " to " + json(hi).dump() + ", got " + it->dump());
   return v;
 }
 
@@ -46,7 +47,8 @@ float SynthJson::Pitch(const json& value, const std::string& pointer) {
     hz = value.get<float>();
   else if (value.is_string())
     hz = PitchOfName(value.get<std::string>());
-  if (!(hz >= 1.f && hz <= 20000.f)) Fail(pointer, "expected a pitch (Hz or a note name like \"C#5\"), got " + value.dump());
+  if (!(hz >= 1.f && hz <= 20000.f))
+    Fail(pointer, "expected a pitch (Hz or a note name like \"C#5\"), got " + value.dump());
   return hz;
 }
 
@@ -57,8 +59,10 @@ float SynthJson::PitchOfName(std::string_view name) {
   if (letter < 'A' || letter > 'G') return -1.f;
   int semitone = kSemitone[letter - 'A'];
   std::size_t i = 1;
-  if (name[i] == '#') ++semitone, ++i;
-  else if (name[i] == 'b') --semitone, ++i;
+  if (name[i] == '#')
+    ++semitone, ++i;
+  else if (name[i] == 'b')
+    --semitone, ++i;
   if (i + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return -1.f;
   int midi = (name[i] - '0' + 1) * 12 + semitone;
   return 440.f * std::exp2(static_cast<float>(midi - 69) / 12.f);

@@ -17,7 +17,8 @@ class SynthJson final {
   static float Required(const nlohmann::json& j, const std::string& key, const std::string& pointer, float lo,
                         float hi);
   /// Rejects keys that are neither patch keys nor in own.
-  static void CheckKeys(const nlohmann::json& j, const std::string& pointer, std::initializer_list<std::string_view> own);
+  static void CheckKeys(const nlohmann::json& j, const std::string& pointer,
+                        std::initializer_list<std::string_view> own);
   /// A pitch: Hz as a number, or a note name ("A4" = 440 Hz, "C#5", "Bb3").
   static float Pitch(const nlohmann::json& value, const std::string& pointer);
   /// The pitch in Hz of a note name, or a negative value when it is not one.

@@ -10,8 +10,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::string_view, 19> kKeys = {
-    "wave", "gain", "attack", "decay", "sustain", "release", "filter", "cutoff", "cutoffTo", "q",
-    "vibrato", "tremolo", "detune", "pulseWidth", "density", "partials", "partialDecay", "env", "comment"};
+    "wave",    "gain",    "attack", "decay",      "sustain", "release",  "filter",       "cutoff", "cutoffTo", "q",
+    "vibrato", "tremolo", "detune", "pulseWidth", "density", "partials", "partialDecay", "env",    "comment"};
 
 void Fail(const std::string& pointer, const std::string& what) { SynthJson::Fail(pointer, what); }
 
@@ -59,9 +59,8 @@ void Partials(const json& j, const std::string& pointer, SynthPatch& p) {
 void Envelope(const json& j, const std::string& pointer, SynthPatch& p) {
   // "env": [attack, decay, sustain, release] is the short form of the four keys.
   if (auto it = j.find("env"); it != j.end()) {
-    if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](const json& v) {
-          return v.is_number() && v.get<float>() >= 0;
-        }))
+    if (!it->is_array() || it->size() != 4 ||
+        !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && v.get<float>() >= 0; }))
       Fail(pointer + "/env", "expected [attack, decay, sustain, release] >= 0, got " + it->dump());
     p.attack = (*it)[0].get<float>();
     p.decay = (*it)[1].get<float>();

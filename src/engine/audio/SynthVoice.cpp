@@ -14,7 +14,8 @@ struct SineTable {
   static constexpr int kSize = 4096;
   std::array<float, kSize + 1> values{};
   SineTable() {
-    for (int i = 0; i <= kSize; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
+    for (int i = 0; i <= kSize; ++i)
+      values[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
   }
 };
 const SineTable& Table() {
@@ -67,16 +68,25 @@ float PolyBlep(double t, double dt) {
 struct Biquad {
   float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
   void Set(SynthFilter type, float cutoff, float q, int rate) {
-    float w = 2.f * std::numbers::pi_v<float> * std::clamp(cutoff, 10.f, 0.45f * static_cast<float>(rate)) / static_cast<float>(rate);
+    float w = 2.f * std::numbers::pi_v<float> * std::clamp(cutoff, 10.f, 0.45f * static_cast<float>(rate)) /
+              static_cast<float>(rate);
     float cw = std::cos(w), alpha = std::sin(w) / (2.f * q);
     float a0 = 1.f + alpha;
     a1 = -2.f * cw / a0;
     a2 = (1.f - alpha) / a0;
     switch (type) {
-      case SynthFilter::LowPass: b0 = (1.f - cw) / 2.f / a0, b1 = (1.f - cw) / a0, b2 = b0; break;
-      case SynthFilter::HighPass: b0 = (1.f + cw) / 2.f / a0, b1 = -(1.f + cw) / a0, b2 = b0; break;
-      case SynthFilter::BandPass: b0 = alpha / a0, b1 = 0.f, b2 = -alpha / a0; break;
-      case SynthFilter::None: b0 = 1, b1 = b2 = a1 = a2 = 0; break;
+      case SynthFilter::LowPass:
+        b0 = (1.f - cw) / 2.f / a0, b1 = (1.f - cw) / a0, b2 = b0;
+        break;
+      case SynthFilter::HighPass:
+        b0 = (1.f + cw) / 2.f / a0, b1 = -(1.f + cw) / a0, b2 = b0;
+        break;
+      case SynthFilter::BandPass:
+        b0 = alpha / a0, b1 = 0.f, b2 = -alpha / a0;
+        break;
+      case SynthFilter::None:
+        b0 = 1, b1 = b2 = a1 = a2 = 0;
+        break;
     }
   }
   float Run(float x) {
@@ -124,17 +134,22 @@ class Oscillator {
   }
   float Wave(double ph, double dt) {
     switch (p_.wave) {
-      case SynthWave::Sine: return TableSine(ph);
-      case SynthWave::Saw: return static_cast<float>(2.0 * ph - 1.0) - PolyBlep(ph, dt);
+      case SynthWave::Sine:
+        return TableSine(ph);
+      case SynthWave::Saw:
+        return static_cast<float>(2.0 * ph - 1.0) - PolyBlep(ph, dt);
       case SynthWave::Square: {
         double pw = p_.pulseWidth;
         float v = ph < pw ? 1.f : -1.f;
         double fall = ph + 1.0 - pw;
         return v + PolyBlep(ph, dt) - PolyBlep(fall >= 1.0 ? fall - 1.0 : fall, dt);
       }
-      case SynthWave::Triangle: return static_cast<float>(4.0 * std::abs(ph - 0.5) - 1.0);
-      case SynthWave::Noise: return Random();
-      case SynthWave::Crackle: return Crackle();
+      case SynthWave::Triangle:
+        return static_cast<float>(4.0 * std::abs(ph - 0.5) - 1.0);
+      case SynthWave::Noise:
+        return Random();
+      case SynthWave::Crackle:
+        return Crackle();
     }
     return 0.f;
   }
@@ -189,7 +204,8 @@ void SynthVoice::Render(const SynthPatch& p, const SynthNote& note, std::vector<
   for (std::size_t i = 0; i < count; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
     if (sweep && i % kFilterUpdate == 0)
-      filter.Set(p.filter, p.cutoff * std::pow(p.cutoffTo / p.cutoff, std::min(1.f, t / std::max(note.length, 1e-3f))), p.q, rate);
+      filter.Set(p.filter, p.cutoff * std::pow(p.cutoffTo / p.cutoff, std::min(1.f, t / std::max(note.length, 1e-3f))),
+                 p.q, rate);
     double f = freq;
     if (p.vibratoDepth > 0.f) f *= 1.0 + p.vibratoDepth * TableSine(p.vibratoRate * t);
     float v = osc.Next(f);

@@ -10,7 +10,9 @@
 namespace {
 constexpr double kEndFade = 0.005;  // seconds faded out at the end of a one-shot, against a click
 
-std::size_t FramesOf(double seconds) { return static_cast<std::size_t>(std::llround(seconds * AudioClip::kSampleRate)); }
+std::size_t FramesOf(double seconds) {
+  return static_cast<std::size_t>(std::llround(seconds * AudioClip::kSampleRate));
+}
 
 std::size_t RenderedFrames(const SynthScore& score) {
   double end = score.length;

@@ -123,7 +123,9 @@ void AudioCollection::OneTriggeredPlay(const std::string& snd, const std::string
   play(snd, false);
 }
 
-void AudioCollection::ClearTriggeredPlay(const std::string& triggerShortcut) { std::erase(TriggeredSounds, triggerShortcut); }
+void AudioCollection::ClearTriggeredPlay(const std::string& triggerShortcut) {
+  std::erase(TriggeredSounds, triggerShortcut);
+}
 
 void AudioCollection::playBGM(const std::string& music) {
   if (Mathf::Approximately(AudioMenuLink::currentMusicVolume(), 0.f)) return;
@@ -240,7 +242,8 @@ void AudioCollection::Describe(ClassBuilder& t) {
   t.Static("AllSndStatic", &AllSndStatic);
   t.Static("delimiterChars", &delimiterChars);
   t.StaticProperty<Ref<AudioCollection>>(
-      "Instance", [] { return instance_; }, [](Ref<AudioCollection>) { throw std::invalid_argument("Instance is read-only"); });
+      "Instance", [] { return instance_; },
+      [](Ref<AudioCollection>) { throw std::invalid_argument("Instance is read-only"); });
   t.Method("play", &AudioCollection::play);
   t.Method("stop", &AudioCollection::stop);
   t.Method("OneTriggeredPlay", &AudioCollection::OneTriggeredPlay);

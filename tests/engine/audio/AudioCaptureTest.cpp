@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <cstring>
-#include <fstream>
-
 #include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioModule.h"

@@ -1,10 +1,9 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTestClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"

@@ -1,11 +1,10 @@
-#include "engine/audio/ClipCache.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
 
@@ -18,8 +17,9 @@ class ClipCacheTest : public ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
     Log::TakeRecent();
-    dir = fs::temp_directory_path() / ("holeshot-clipcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("holeshot-clipcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     ClipCache::ClearMemory();
   }
@@ -65,7 +65,8 @@ TEST_F(ClipCacheTest, AnyChangeOfTheDefinitionChangesTheKey) {
 
 TEST_F(ClipCacheTest, LibraryReportsBrokenFilesAndDuplicateNamesAndKeepsTheRest) {
   fs::create_directories(dir / "sounds");
-  std::ofstream(dir / "sounds" / "a.json") << R"({"clips": [)" << def.dump() << "," << def.dump() << R"(, {"name": "x"}]})";
+  std::ofstream(dir / "sounds" / "a.json")
+      << R"({"clips": [)" << def.dump() << "," << def.dump() << R"(, {"name": "x"}]})";
   std::ofstream(dir / "sounds" / "b.json") << R"({"name": "broken", )";
   std::vector<std::string> errors;
   auto clips = SoundLibrary::Load(dir / "sounds", {}, errors);

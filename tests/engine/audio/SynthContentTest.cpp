@@ -62,12 +62,43 @@ TEST_F(SynthContentTest, EveryDefinitionRendersToItsLengthWithoutClipping) {
 }
 
 TEST_F(SynthContentTest, EveryKeyTheGamePlaysHasAClipNamedAfterIt) {
-  const char* keys[] = {"Click1", "Squirrelling(slapstick)", "Hopscotch", "CSWEEP11", "XYLO_UP", "SSWEEP08",
-                        "ptwiiing-Vanto-8805_hifi", "3bells", "idg-zoop-intermed-2814_hifi", "pickup_powerup",
-                        "ActivateHole", "find", "beep", "ponitsCrystall", "SWITCH1", "piehit2", "SWITCH2", "thud",
-                        "Pop", "boing", "Ball_Falls", "zhwick", "Spiral1", "gate_open", "gate_close", "plane", "phaser",
-                        "MagnetSnd", "NFF-vinyl-scratch", "Door", "Fuse", "d_bang", "columnsUp", "steamengine", "Nails",
-                        "waterfall4", "Grass"};
+  const char* keys[] = {"Click1",
+                        "Squirrelling(slapstick)",
+                        "Hopscotch",
+                        "CSWEEP11",
+                        "XYLO_UP",
+                        "SSWEEP08",
+                        "ptwiiing-Vanto-8805_hifi",
+                        "3bells",
+                        "idg-zoop-intermed-2814_hifi",
+                        "pickup_powerup",
+                        "ActivateHole",
+                        "find",
+                        "beep",
+                        "ponitsCrystall",
+                        "SWITCH1",
+                        "piehit2",
+                        "SWITCH2",
+                        "thud",
+                        "Pop",
+                        "boing",
+                        "Ball_Falls",
+                        "zhwick",
+                        "Spiral1",
+                        "gate_open",
+                        "gate_close",
+                        "plane",
+                        "phaser",
+                        "MagnetSnd",
+                        "NFF-vinyl-scratch",
+                        "Door",
+                        "Fuse",
+                        "d_bang",
+                        "columnsUp",
+                        "steamengine",
+                        "Nails",
+                        "waterfall4",
+                        "Grass"};
   for (const char* key : keys) EXPECT_NE(ByKey(key), nullptr) << key;
 }
 
@@ -86,7 +117,8 @@ TEST_F(SynthContentTest, LoopsJoinWithoutAJump) {
     // The step across the seam is no larger than the loudest step inside the clip.
     float seam = std::abs(c->Sample(0, 0) - c->Sample(c->frames() - 1, 0));
     float largest = 0.f;
-    for (std::size_t i = 1; i < c->frames(); ++i) largest = std::max(largest, std::abs(c->Sample(i, 0) - c->Sample(i - 1, 0)));
+    for (std::size_t i = 1; i < c->frames(); ++i)
+      largest = std::max(largest, std::abs(c->Sample(i, 0) - c->Sample(i - 1, 0)));
     EXPECT_LE(seam, largest) << key;
   }
 }

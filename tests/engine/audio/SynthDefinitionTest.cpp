@@ -29,8 +29,7 @@ TEST_P(SynthDefinitionErrorTest, NamesThePlaceOfTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SynthDefinitionErrorTest,
     ::testing::Values(
-        BadCase{R"({"length": 1, "layers": [{}]})", "/name:"},
-        BadCase{R"({"name": "a", "layers": [{}]})", "/length:"},
+        BadCase{R"({"length": 1, "layers": [{}]})", "/name:"}, BadCase{R"({"name": "a", "layers": [{}]})", "/length:"},
         BadCase{R"({"name": "a", "length": -1, "layers": [{}]})", "/length:"},
         BadCase{R"({"name": "a", "length": 1, "layers": []})", "/layers:"},
         BadCase{R"({"name": "a", "length": 1, "layers": [{"wave": "sin"}]})", "/layers/0/wave:"},
@@ -38,10 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "a", "length": 1, "layers": [{"colour": 3}]})", "/layers/0/colour:"},
         BadCase{R"({"name": "a", "length": 1, "layers": [{"env": [0.1, 0.1]}]})", "/layers/0/env:"},
         BadCase{R"({"name": "a", "length": 1, "layers": [{"notes": [[0, "C4"]]}]})", "/layers/0/notes/0:"},
-        BadCase{R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {}, "tracks": [{"instrument": "x", "play": []}]}})",
-                "/music/tracks/0/instrument:"},
-        BadCase{R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {}}, "tracks": [{"instrument": "i", "play": ["p"]}]}})",
-                "/music/tracks/0/play/0:"},
+        BadCase{
+            R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {}, "tracks": [{"instrument": "x", "play": []}]}})",
+            "/music/tracks/0/instrument:"},
+        BadCase{
+            R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {}}, "tracks": [{"instrument": "i", "play": ["p"]}]}})",
+            "/music/tracks/0/play/0:"},
         BadCase{R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {}}, "patterns": {"p": "C4:x"},
                     "tracks": [{"instrument": "i", "play": ["p"]}]}})",
                 "/music/tracks/0/play/0 (pattern \"p\"):"},
@@ -84,15 +85,18 @@ TEST(SynthesizerTest, RepeatsStepInTimePitchAndGain) {
 }
 
 TEST(SynthesizerTest, AOneShotEndsInSilenceAndAMusicTailWrapsToItsStart) {
-  json shot = json::parse(R"({"name": "s", "length": 0.2, "layers": [{"wave": "square", "pitch": 220, "env": [0, 0, 1, 0]}]})");
+  json shot =
+      json::parse(R"({"name": "s", "length": 0.2, "layers": [{"wave": "square", "pitch": 220, "env": [0, 0, 1, 0]}]})");
   auto clip = Synthesizer::Render(shot, "");
   EXPECT_EQ(clip->samples().back(), 0) << "faded out, no click";
 
   // One long note at the very end of a one-bar piece rings into its first beat.
-  json music = json::parse(R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {"wave": "sine", "release": 0.5}},
+  json music = json::parse(
+      R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {"wave": "sine", "release": 0.5}},
       "patterns": {"p": "-:3.5 A4:0.5"}, "tracks": [{"instrument": "i", "gate": 1, "play": ["p"]}]}})");
   auto piece = Synthesizer::Render(music, "");
-  EXPECT_GT(std::abs(piece->Sample(AudioClip::kSampleRate / 10, 0)) + std::abs(piece->Sample(AudioClip::kSampleRate / 10 + 25, 0)),
+  EXPECT_GT(std::abs(piece->Sample(AudioClip::kSampleRate / 10, 0)) +
+                std::abs(piece->Sample(AudioClip::kSampleRate / 10 + 25, 0)),
             0.01f);
 }
 

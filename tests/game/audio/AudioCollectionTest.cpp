@@ -1,9 +1,8 @@
-#include "game/audio/AudioCollection.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/AudioCollection.h"
 #include "game/audio/SoundSceneFixture.h"
 
 namespace {
@@ -15,7 +14,8 @@ TEST(AudioCollectionKeyTest, KeyEndsAtTheFirstDelimiterInLowerCase) {
     const char* key;
   };
   for (Case c : {Case{"gate_open.v2", "gate_open"}, Case{"Door", "door"}, Case{"find v1", "find"}, Case{"a,b", "a"},
-                 Case{"Fuse:loop", "fuse"}, Case{"Nails\tb", "nails"}, Case{"Squirrelling(slapstick)", "squirrelling(slapstick)"},
+                 Case{"Fuse:loop", "fuse"}, Case{"Nails\tb", "nails"},
+                 Case{"Squirrelling(slapstick)", "squirrelling(slapstick)"},
                  Case{"ptwiiing-Vanto-8805_hifi", "ptwiiing-vanto-8805_hifi"}, Case{".hidden", ""}})
     EXPECT_EQ(AudioCollection::ClipKey(c.name), c.key) << c.name;
 }

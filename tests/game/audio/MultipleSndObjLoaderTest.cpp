@@ -1,11 +1,10 @@
-#include "game/audio/MultipleSndObjLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/MultipleSndObjLoader.h"
 #include "game/audio/SoundSceneFixture.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -42,7 +41,8 @@ class SoundRunTest : public ::testing::Test {
   float Peak(double from, double to) const {
     std::ifstream in(dir / "run.wav", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::size_t first = 44 + 4 * static_cast<std::size_t>(from * 44100), last = 44 + 4 * static_cast<std::size_t>(to * 44100);
+    std::size_t first = 44 + 4 * static_cast<std::size_t>(from * 44100),
+                last = 44 + 4 * static_cast<std::size_t>(to * 44100);
     int peak = 0;
     for (std::size_t i = first; i + 1 < std::min(last, bytes.size()); i += 2) {
       std::int16_t s;
@@ -55,7 +55,8 @@ class SoundRunTest : public ::testing::Test {
 };
 
 TEST_F(SoundRunTest, EffectsAndMusicSoundWhenTheyAreAskedFor) {
-  std::string level = (fs::path(HOLESHOT_TEST_FIXTURES).parent_path() / "game/audio/content/scenes/level.json").string();
+  std::string level =
+      (fs::path(HOLESHOT_TEST_FIXTURES).parent_path() / "game/audio/content/scenes/level.json").string();
   auto answers = Run({
       R"({"cmd":"load","scene":")" + level + R"("})",
       R"({"cmd":"call","path":"MultipleSndObjLoader","method":"LoadSndCollection","args":[]})",
