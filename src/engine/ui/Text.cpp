@@ -56,9 +56,9 @@ Text::~Text() { Release(); }
 void Text::OnDestroy() { Release(); }
 
 void Text::Release() {
-  // A texture dies with its renderer: free it only while that renderer still draws.
+  // A texture dies with its renderer: free it only while that renderer (and its window) still draw.
   Graphics* g = Graphics::Current();
-  if (texture_ && g && g->renderer() == key_.renderer) SDL_DestroyTexture(texture_);
+  if (texture_ && g && g->renderer() == key_.renderer && g->window() == key_.window) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   key_ = Key{};
 }
@@ -122,7 +122,8 @@ void Text::Draw(const UIDrawContext& context, const Rect& rect) {
           Column(alignment),
           lineSpacing,
           bold,
-          context.renderer};
+          context.renderer,
+          context.graphics ? context.graphics->window() : nullptr};
   if (!(key == key_) && !Rebuild(context, key)) return;
   if (!texture_) return;
 

@@ -44,6 +44,7 @@ class Text final : public Graphic {
     float lineSpacing = 1.f;
     bool bold = false;
     SDL_Renderer* renderer = nullptr;
+    SDL_Window* window = nullptr;
     bool operator==(const Key&) const = default;
   };
   bool Rebuild(const UIDrawContext& context, const Key& key);
