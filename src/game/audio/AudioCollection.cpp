@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/audio/AudioMenuLink.h"
 #include "game/audio/MultipleSndObjLoader.h"
+#include "game/level/LevelHooks.h"
 
 HOLESHOT_COMPONENT(AudioCollection);
 
@@ -21,6 +22,23 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
+}
+
+// The game's other parts ask for sounds through the level hooks; they reach the collection of
+// whatever scene is current. Hooks someone else has set already are left alone.
+void ConnectLevelHooks() {
+  if (!LevelHooks::playSound)
+    LevelHooks::playSound = [](const std::string& snd) {
+      if (AudioCollection* c = AudioCollection::Instance()) c->play(snd, false);
+    };
+  if (!LevelHooks::oneTriggeredPlay)
+    LevelHooks::oneTriggeredPlay = [](const std::string& snd, const std::string& trigger) {
+      if (AudioCollection* c = AudioCollection::Instance()) c->OneTriggeredPlay(snd, trigger);
+    };
+  if (!LevelHooks::pauseAllLoop)
+    LevelHooks::pauseAllLoop = [] {
+      if (AudioCollection* c = AudioCollection::Instance()) c->pauseAllLoop();
+    };
 }
 
 bool ClipExists(const std::string& name) {
@@ -47,6 +65,7 @@ std::string AudioCollection::ClipKey(std::string_view clipName) {
 
 void AudioCollection::Awake() {
   instance_ = this;
+  ConnectLevelHooks();
   GameObject* holder = AudioSrc ? AudioSrc.get() : GameObject::Find("Audio source");
   SndSource = holder ? holder->GetComponent<AudioSource>() : nullptr;
   if (AllSndStatic.empty())

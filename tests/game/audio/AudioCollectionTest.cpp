@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioCollection.h"
 #include "game/audio/SoundSceneFixture.h"
+#include "game/level/LevelHooks.h"
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -161,6 +162,19 @@ TEST_F(AudioCollectionTest, VolumesReachTheirSourcesAndLaterLoopCopies) {
   EXPECT_FLOAT_EQ(c.SndSourceLoopMusic->volume, 0.6f);
   c.play("Click1", true);
   EXPECT_FLOAT_EQ(c.SndLoopDict["Click1"]->volume, 0.3f);
+}
+
+TEST_F(AudioCollectionTest, TheGamesLevelHooksSoundThroughTheCurrentCollection) {
+  LevelHooks::Reset();
+  LoadLevel();
+  LoadEffects();
+  ASSERT_TRUE(LevelHooks::playSound && LevelHooks::oneTriggeredPlay && LevelHooks::pauseAllLoop);
+  LevelHooks::playSound("Door");
+  LevelHooks::oneTriggeredPlay("find", "ScoreSnd");
+  LevelHooks::oneTriggeredPlay("find", "ScoreSnd");
+  EXPECT_EQ(Played(), (Strings{"Door", "find.v1"}));
+  EXPECT_TRUE(AudioMenuLink::gameActive()) << "without a menu the game counts as active";
+  LevelHooks::Reset();
 }
 
 TEST_F(AudioCollectionTest, WithoutAnAudioSourceNothingPlaysAndNothingBreaks) {
