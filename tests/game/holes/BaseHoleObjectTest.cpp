@@ -78,14 +78,13 @@ TEST_F(BaseHoleObjectTest, KindEffectsReachTheLevel) {
 TEST_F(BaseHoleObjectTest, OnlyALaunchedPlayerBallScores) {
   Frames(1);
   calls.ballLaunched = false;
-  GameObject* held = DropInto(*Hole("holeA"));
+  Ref<GameObject> heldRef = DropInto(*Hole("holeA"));
   calls.ballLaunched = true;
-  GameObject* other = DropInto(*Hole("holeB"), "Untagged");
+  Ref<GameObject> otherRef = DropInto(*Hole("holeB"), "Untagged");
   EXPECT_EQ(stats->currScore, 0);
   EXPECT_TRUE(calls.sounds.empty());
   for (const std::string& line : Log::TakeRecent()) EXPECT_EQ(line.find("Ball hole collided!"), std::string::npos);
   EXPECT_FALSE(Hole("holeA")->isHoleCollided);
-  Ref<GameObject> heldRef(held), otherRef(other);
   Frames(1);
   EXPECT_TRUE(heldRef && otherRef) << "balls that do not score are left alone";
 }
@@ -277,7 +276,7 @@ TEST_F(BaseHoleObjectTest, MultiBallHoleWaitsForASmallBallThenScoresItsRealKind)
   ASSERT_TRUE(outline);
   EXPECT_TRUE(outline->activeSelf());
 
-  Ref<GameObject> small(DropInto(hole, "PyramidBalls"));
+  Ref<GameObject> small = DropInto(hole, "PyramidBalls");
   EXPECT_FALSE(small) << "the small ball is taken";
   EXPECT_FALSE(outline);
   EXPECT_TRUE(hole.OneTimeHoleChanged);
@@ -287,7 +286,7 @@ TEST_F(BaseHoleObjectTest, MultiBallHoleWaitsForASmallBallThenScoresItsRealKind)
   EXPECT_EQ(calls.Count("ActivateHole"), 1);
   EXPECT_EQ(stats->currScore, 0);
 
-  Ref<GameObject> second(DropInto(hole, "PyramidBalls"));
+  Ref<GameObject> second = DropInto(hole, "PyramidBalls");
   EXPECT_TRUE(second) << "an activated hole ignores further small balls";
 
   DropInto(hole);

@@ -103,9 +103,9 @@ class HoleFixture : public EngineFixture {
     ball->AddComponent<CircleCollider2D>()->radius = 0.1f;
     return ball;
   }
-  /// Drops a ball into the hole and lets it fall through (about a second).
-  GameObject* DropInto(BaseHoleObject& hole, const std::string& tag = "PlayerBall") {
-    GameObject* ball = DropBall(hole.transform().position(), tag);
+  /// Drops a ball into the hole and lets it fall through (about a second); the ball may be gone by then.
+  Ref<GameObject> DropInto(BaseHoleObject& hole, const std::string& tag = "PlayerBall") {
+    Ref<GameObject> ball = DropBall(hole.transform().position(), tag);
     Frames(70);
     return ball;
   }
