@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/ball/BallFixture.h"
 #include "game/ball/Enemy.h"
+#include "game/ball/PowerBar.h"
 
 namespace {
 
@@ -276,6 +277,62 @@ TEST_F(BallFixture, EnemyBreaksOnlyWhenHitHarderThanItsHealth) {
     Frames(1);
     EXPECT_EQ(Enemy::EnemiesAlive, before) << "gone either way";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BallEndTest, AnUnusuallyFastBallIsMadeHeavyForAWhile) {
+  Ball* b = FullLaunch();
+  b->InertialForceAllowed = true;
+  Seconds(0.2f);
+  ASSERT_TRUE(stats()->isMaxVelocityRegistred);
+  Log::TakeRecent();
+  b->rb->SetVelocity(b->rb->velocity() * 2.f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(b->rb->mass, 20.f);
+  auto lines = Log::TakeRecent();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Velocity is maximazed!"), lines.end());
+  Seconds(3.8f);
+  EXPECT_FLOAT_EQ(b->rb->mass, 20.f) << "at least 4 s";
+  b->rb->SetVelocity({0.5f, 0.f});
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(b->rb->mass, 1.f) << "back once the ball is slow again";
+}
+
+TEST_F(BallEndTest, ThePhantomStandsInForTheBallWhileAPropCarriesIt) {
+  Ball* b = FullLaunch();
+  GameObject* carrier = GameObject::Create("Pump");
+  carrier->transform().SetPosition({1.f, 1.f, 0.f});
+  auto* sprite = b->GetComponent<SpriteRenderer>();
+  for (int i = 0; i < 5; ++i) {
+    b->HandlePhantomBall(&carrier->transform());
+    EXPECT_EQ(Vec2(b->PhantomeObject->transform().position()), (Vec2{1.f, 1.f}));
+    Frames(1);
+    EXPECT_TRUE(b->PhantomeObject->activeSelf());
+    EXPECT_FALSE(sprite->enabled());
+  }
+  Frames(1);
+  EXPECT_FALSE(b->PhantomeObject->activeSelf()) << "hidden one frame after the calls stop";
+  EXPECT_TRUE(sprite->enabled());
+}
+
+TEST_F(BallEndTest, PowerBarFollowsTheBallPowerFractionSmoothly) {
+  auto* bar = GameObject::Create("PowerBar")->AddComponent<PowerBar>();
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->prevInertiaVal, 1.f);
+  stats()->currentPercentageBallPowerClamped = 0.f;
+  float previous = bar->GetVal();
+  EXPECT_NEAR(previous, 1.f - kDt * 0.95f, 1e-5f);
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    stats()->currentPercentageBallPowerClamped = 0.f;  // the statistics recompute it twice a second
+    float now = bar->GetVal();
+    EXPECT_LT(now, previous);
+    previous = now;
+  }
+  EXPECT_GT(previous, 0.f);
 }
 
 }  // namespace
