@@ -68,8 +68,11 @@ TEST_P(TriggerCombinations, EnterAndExitOnBothSidesOnlyWhereTheBodiesMeet) {
     expected = {"mover:TriggerEnter:zone", "mover:TriggerExit:zone", "zone:TriggerEnter:mover",
                 "zone:TriggerExit:mover"};
   EXPECT_EQ(Sorted(), expected);
-  if (c.events && Log().size() == 4u)
-    for (int i = 0; i < 2; ++i) EXPECT_NE(Log()[i].find("Enter"), std::string::npos) << "both enters come first";
+  if (c.events && Log().size() == 4u) {
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NE(Log()[i].find("Enter"), std::string::npos) << "both enters come first";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
