@@ -55,6 +55,16 @@ TEST_F(SwitchedSpriteTest, StartAppendsTheSourcePicturesAndShowsTheDefault) {
   EXPECT_EQ(renderer->sprite, "c");
 }
 
+TEST_F(SwitchedSpriteTest, ADefaultOutsideTheListLogsAndKeepsThePicture) {
+  Make(9);
+  Log::TakeRecent();
+  Frames(1);
+  auto lines = Log::TakeRecent();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("Switch sprite: bad index range!"), std::string::npos);
+  EXPECT_EQ(renderer->sprite, "start");
+}
+
 TEST_F(SwitchedSpriteTest, CallSwitchShowsValidIndicesAndRejectsOthers) {
   struct Case {
     int slot;
