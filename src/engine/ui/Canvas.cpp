@@ -10,7 +10,7 @@ HOLESHOT_COMPONENT(Canvas);
 
 float Canvas::ScaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
-  float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  float match = std::isnan(matchWidthOrHeight) ? 0.f : std::clamp(matchWidthOrHeight, 0.f, 1.f);
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
   return std::exp2(logW + (logH - logW) * match);

@@ -19,7 +19,8 @@ HOLESHOT_ENUM(TextAnchor, {{"UpperLeft", 0},
 HOLESHOT_COMPONENT(Text);
 
 namespace {
-constexpr int kMaxTextPixels = 8192;
+constexpr int kMaxTextPixels = 4096;
+constexpr int kMaxFontPixels = 1024;
 
 int Width(TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
@@ -117,8 +118,9 @@ void Text::Draw(const UIDrawContext& context, const Rect& rect) {
     return;
   }
   Key key{text,
-          std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * context.scaleFactor))),
-          std::clamp(static_cast<int>(std::floor(rect.width)), 1, kMaxTextPixels),
+          static_cast<int>(std::clamp(std::round(static_cast<float>(fontSize) * context.scaleFactor), 1.f,
+                                      static_cast<float>(kMaxFontPixels))),
+          static_cast<int>(std::clamp(std::floor(rect.width), 1.f, static_cast<float>(kMaxTextPixels))),
           Column(alignment),
           lineSpacing,
           bold,

@@ -11,6 +11,13 @@
 #include "engine/ui/InputField.h"
 
 namespace {
+/// Rects far outside any screen (or not numbers at all) are not drawn.
+bool Drawable(const Rect& r) {
+  constexpr float kLimit = 1e6f;
+  return std::abs(r.x) < kLimit && std::abs(r.y) < kLimit && r.width >= 0.f && r.width < kLimit && r.height >= 0.f &&
+         r.height < kLimit;
+}
+
 SDL_Rect ClipToSdl(const UIElement& e, int screenHeight) {
   int x0 = static_cast<int>(std::floor(e.clip.x)), x1 = static_cast<int>(std::ceil(e.clip.xMax()));
   int top = screenHeight - static_cast<int>(std::ceil(e.clip.yMax()));
@@ -61,6 +68,7 @@ void UIModule::Draw(SDL_Renderer* renderer) {
   UIDrawContext context{renderer, Graphics::Current(), static_cast<int>(screen.y), 1.f, Time::realtimeSinceStartup};
   bool clipping = false;
   for (const UIElement& e : layout_.elements()) {
+    if (!Drawable(e.rect) || (e.clipped && !Drawable(e.clip))) continue;
     if (e.clipped) {
       SDL_Rect clip = ClipToSdl(e, context.screenHeight);
       SDL_RenderSetClipRect(renderer, &clip);

@@ -115,4 +115,34 @@ TEST_F(ImageFillTest, TextIsDrawnInsideItsRectAndWrapsAtWords) {
   }
 }
 
+TEST_F(ImageFillTest, AbsurdSizesDrawNothingRatherThanFail) {
+  Transform& canvas = Get<RectTransform>("#canvas")->transform();
+  struct Odd {
+    Vec2 size;
+    float scale;
+    int fontSize;
+    float lineSpacing;
+  };
+  const std::vector<Odd> cases = {{{1e30f, 1e30f}, 1.f, 14, 1.f},
+                                  {{100, 100}, 1e20f, 14, 1.f},
+                                  {{100, 100}, 1.f, 2000000000, 1.f},
+                                  {{100, 100}, 1.f, 14, 1e9f},
+                                  {{-50, -50}, -1.f, -3, -1.f}};
+  for (const Odd& c : cases) {
+    GameObject* odd = GameObject::Create("Odd", &canvas);
+    odd->transform().localScale = {c.scale, c.scale, 1};
+    auto* rt = odd->AddComponent<RectTransform>();
+    rt->sizeDelta = c.size;
+    odd->AddComponent<Image>()->sprite = "ui_halves";
+    GameObject* label = GameObject::Create("Label", &odd->transform());
+    label->AddComponent<RectTransform>();
+    auto* text = label->AddComponent<Text>();
+    text->text = "many words\nover lines";
+    text->fontSize = c.fontSize;
+    text->lineSpacing = c.lineSpacing;
+  }
+  render->DrawFrame();
+  EXPECT_EQ(At("whole", 0.5f, 0.5f), Seen::Red) << "the rest still draws";
+}
+
 }  // namespace
