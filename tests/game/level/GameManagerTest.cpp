@@ -40,6 +40,26 @@ TEST_F(GameManagerTest, ClockFollowsRealTimeBeforeTheLaunchAndTheTimeScaleAfterI
   }
 }
 
+TEST_F(GameManagerTest, PlaySwitchHaltsTheClockOnlyOnTheHudScreen) {
+  StartPlay();
+  menu->changeGameState(false);
+  EXPECT_EQ(Time::timeScale, 0.f);
+  Seconds(1.f);
+  EXPECT_EQ(stats->time, 0.f);
+  menu->changeGameState(true);
+  Seconds(1.f);
+  EXPECT_NEAR(stats->time, 1.f, 1e-3f);
+
+  menu->changeDisplayState(displayStates::GamePausedScreen);
+  menu->changeGameState(true);
+  EXPECT_FALSE(menu->gameActive) << "off the HUD the switch does nothing";
+  EXPECT_EQ(Time::timeScale, 0.f);
+  EXPECT_EQ(menu->PrevMenuState, displayStates::hudScreen);
+  Time::timeScale = 0.5f;  // the level's own scale is replaced by 1 on entering the HUD
+  menu->HudContainer();
+  EXPECT_EQ(Time::timeScale, 1.f);
+}
+
 TEST_F(GameManagerTest, LimitReachedWithABallInPlayEndsOnTheFirstTickAfterItEnds) {
   StartPlay();
   GameManager::GameBallPushStarted = true;
