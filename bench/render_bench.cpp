@@ -85,10 +85,11 @@ void BM_RenderFrame(benchmark::State& state) {
   render->DrawFrame();  // rasterises every sprite and text once
   for (auto _ : state) render->DrawFrame();
 }
-// The whole frame (the goal: under 4 ms), then each kind of element alone.
+// The whole frame (the goal: under 4 ms), the empty frame, then each kind of element alone.
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"sprites", "lines", "widgets"})
     ->Args({500, 50, 200})
+    ->Args({0, 0, 0})
     ->Args({500, 0, 0})
     ->Args({0, 50, 0})
     ->Args({0, 0, 200})

@@ -330,7 +330,11 @@ void Graphics::FillRect(float x, float y, float w, float h, Color color) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
   SDL_FRect r{x, y, w, h};
+  // The software renderer blends even opaque fills, several times slower than it copies them.
+  bool opaque = color.A8() == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &r);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 int Graphics::RasterSize(float pixels) {

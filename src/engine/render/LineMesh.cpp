@@ -1,6 +1,7 @@
 #include "engine/render/LineMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 Vec2 Normal(Vec2 a, Vec2 b) {
@@ -8,9 +9,16 @@ Vec2 Normal(Vec2 a, Vec2 b) {
   return {-d.y, d.x};
 }
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
-// The software renderer fills each triangle's whole bounding box, so long diagonal pieces cost
-// far more than their area: lines are cut into short pieces.
-constexpr float kPiecePixels = 16.f;
+// The software renderer walks each triangle's whole bounding box, so a long diagonal piece costs
+// far more than its area, while every piece has a fixed cost too. Cutting a segment into pieces of
+// sqrt(kPieceBalance / |sin cos| + width^2) pixels balances the two (pieces along an axis stay whole).
+constexpr float kPieceBalance = 200.f;
+
+float PieceLength(Vec2 a, Vec2 b, float width) {
+  Vec2 d = (b - a).normalized();
+  float slant = std::fabs(d.x * d.y);
+  return slant < 1e-3f ? 1e9f : std::sqrt(kPieceBalance / slant + width * width);
+}
 }  // namespace
 
 void LineMesh::Build(const std::vector<Point>& points, bool loop) {
@@ -56,7 +64,8 @@ void LineMesh::Subdivide(bool closed) {
     const Point& a = clean_[s];
     const Point& b = clean_[(s + 1) % n];
     pieces_.push_back(a);
-    int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / kPiecePixels);
+    float piece = PieceLength(a.position, b.position, std::max(a.width, b.width));
+    int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / piece);
     for (int k = 1; k <= cuts; ++k) {
       float t = static_cast<float>(k) / static_cast<float>(cuts + 1);
       pieces_.push_back(

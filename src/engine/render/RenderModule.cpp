@@ -60,10 +60,18 @@ bool RenderModule::MakeView(RenderView& view) {
   view.worldCenter = camera ? Vec2(camera->transform().position()) : Vec2{};
   view.pixelCenter = {view.viewport.x + r.width * 0.5f, view.viewport.y + r.height * 0.5f};
   Color bg = camera ? camera->backgroundColor : kFallbackBackground;
+  bool fullView = view.viewport.x <= 0.f && view.viewport.y <= 0.f && view.viewport.w >= graphics_->width() &&
+                  view.viewport.h >= height;
   SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
+  if (fullView) SDL_SetRenderDrawColor(view.renderer, bg.R8(), bg.G8(), bg.B8(), 255);
   SDL_RenderClear(view.renderer);
-  SDL_SetRenderDrawColor(view.renderer, bg.R8(), bg.G8(), bg.B8(), 255);
-  SDL_RenderFillRectF(view.renderer, &view.viewport);
+  if (!fullView) {
+    // Opaque, so no blending: the software renderer blends a full-screen fill several times slower.
+    SDL_SetRenderDrawBlendMode(view.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(view.renderer, bg.R8(), bg.G8(), bg.B8(), 255);
+    SDL_RenderFillRectF(view.renderer, &view.viewport);
+    SDL_SetRenderDrawBlendMode(view.renderer, SDL_BLENDMODE_BLEND);
+  }
   return true;
 }
 
