@@ -148,6 +148,48 @@ TEST_F(WidgetEventsTest, DraggingTheListScrollsItAndCancelsTheRowsClick) {
   EXPECT_NEAR(Get<RectTransform>("#row")->screenRect().yMax(), 280.f + 200.f, 0.01f);
 }
 
+TEST_F(WidgetEventsTest, ScrollbarAndScrollViewFollowEachOther) {
+  auto* scroll = Get<ScrollRect>("#scroll");
+  auto* bar = Get<Slider>("#volume");
+  ASSERT_TRUE(scroll && bar);
+  bar->wholeNumbers = false;
+  scroll->verticalScrollbar = bar;
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->value, 10.f) << "at the top: the bar's maximum";
+  bar->SetValue(2.5f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.25f);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_FLOAT_EQ(bar->value, 5.f);
+}
+
+TEST_F(WidgetEventsTest, UprightSliderFollowsThePointerHeight) {
+  auto* slider = Get<Slider>("#volume");
+  slider->direction = SliderDirection::BottomToTop;
+  Down({270, 640});  // three quarters up its 40-pixel track
+  Up({270, 640});
+  EXPECT_FLOAT_EQ(slider->value, 8.f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Get<RectTransform>("#fill")->anchorMax.y, 0.8f);
+}
+
+TEST_F(WidgetEventsTest, SecondFingerDoesNotPressWhileTheFirstIsDown) {
+  Input::touchMode = true;
+  Input::QueueFinger(0, Input::PointerAction::Down, {20, 20}, 1.f);
+  Frames(1);
+  Input::QueueFinger(1, Input::PointerAction::Down, {270, 830}, 1.f);
+  Frames(1);
+  Input::QueueFinger(1, Input::PointerAction::Up, {270, 830}, 1.f);
+  Frames(1);
+  EXPECT_TRUE(Get<Toggle>("#sound")->isOn) << "only the first touch is the pointer";
+  Input::QueueFinger(0, Input::PointerAction::Up, {20, 20}, 1.f);
+  Frames(2);
+  Input::QueueFinger(1, Input::PointerAction::Down, {270, 830}, 1.f);
+  Input::QueueFinger(1, Input::PointerAction::Up, {270, 830}, 1.f);
+  Frames(1);
+  EXPECT_FALSE(Get<Toggle>("#sound")->isOn) << "a tap begun and ended within one frame still clicks";
+}
+
 struct FilterCase {
   ContentType type;
   const char* typed;
