@@ -78,6 +78,7 @@ int WindowLoop::Loop() {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   int code = 0;
+  bool saved = false;
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     PollEvents();
     if (engine_.quitRequested()) break;
@@ -87,11 +88,22 @@ int WindowLoop::Loop() {
     last = now;
     engine_.Frame(dt);
     bool lastFrame = options_.frames >= 0 && frame + 1 == options_.frames;
-    if (lastFrame && !options_.screenshot.empty() && !SaveScreenshot()) code = 1;
+    if (lastFrame && !options_.screenshot.empty()) {
+      saved = true;
+      if (!SaveScreenshot()) code = 1;
+    }
     render_.graphics().Present();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     // Without vsync (a software renderer) the loop would spin; hold it near 60 frames a second.
     if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  }
+  // A window closed before the asked-for frame still leaves its last frame, drawn afresh.
+  if (!saved && !options_.screenshot.empty()) {
+    std::string error;
+    if (!render_.Screenshot(options_.screenshot, error)) {
+      Log::Error("screenshot failed: " + error);
+      code = 1;
+    }
   }
   engine_.SendApplicationQuit();
   return code;
