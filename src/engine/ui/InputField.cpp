@@ -93,11 +93,13 @@ char32_t InputField::ValidateCharacter(const std::string& current, int position,
   for (std::size_t pos = 0; pos < forbiddenCharacters.size();)
     if (NextCodePoint(forbiddenCharacters, pos) == c) return 0;
   switch (contentType) {
-    case ContentType::Standard: return c;
+    case ContentType::Standard:
+      return c;
     case ContentType::IntegerNumber:
       if (IsDigit(c)) return c;
       return c == '-' && position == 0 && current.find('-') == std::string::npos ? c : 0;
-    case ContentType::Alphanumeric: return IsAsciiLetter(c) || IsDigit(c) ? c : 0;
+    case ContentType::Alphanumeric:
+      return IsAsciiLetter(c) || IsDigit(c) ? c : 0;
     case ContentType::Name:
       if (IsLetter(c)) return c;
       return (c == ' ' || c == '\'' || c == '-') && position > 0 ? c : 0;

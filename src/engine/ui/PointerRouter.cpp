@@ -59,7 +59,9 @@ PointerRouter::Sample PointerRouter::ReadTouch() {
   return s;
 }
 
-PointerEventData PointerRouter::Event(Vec2 position) const { return {position, position - lastPosition_, pressPosition_}; }
+PointerEventData PointerRouter::Event(Vec2 position) const {
+  return {position, position - lastPosition_, pressPosition_};
+}
 
 void PointerRouter::Route(const UILayout& layout) {
   if (!pressing_) Input::pointerCapturedByUI = false;

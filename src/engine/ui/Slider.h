@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Ref.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"

@@ -113,8 +113,12 @@ bool Text::Rebuild(const UIDrawContext& context, const Key& key) {
 
 void Text::Draw(const UIDrawContext& context, const Rect& rect) {
   if (text.empty() || !context.renderer) {
-    endOfText_ = {Column(alignment) == 0 ? rect.x : Column(alignment) == 1 ? rect.center().x : rect.xMax(),
-                  Row(alignment) == 0 ? rect.yMax() : Row(alignment) == 1 ? rect.center().y : rect.y};
+    endOfText_ = {Column(alignment) == 0   ? rect.x
+                  : Column(alignment) == 1 ? rect.center().x
+                                           : rect.xMax(),
+                  Row(alignment) == 0   ? rect.yMax()
+                  : Row(alignment) == 1 ? rect.center().y
+                                        : rect.y};
     return;
   }
   Key key{text,

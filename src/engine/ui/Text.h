@@ -9,7 +9,17 @@
 #include "engine/ui/Graphic.h"
 
 /// Where text sits in its rect.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 /// UTF-8 text in DejaVu Sans, wrapped at word breaks inside its rect.
 class Text final : public Graphic {

@@ -45,8 +45,7 @@ void UIModule::BeginFrame() { Attach(); }
 
 Vec2 UIModule::ScreenSize() const {
   Graphics* g = Graphics::Current();
-  if (g && g->width() > 0 && g->height() > 0)
-    return {static_cast<float>(g->width()), static_cast<float>(g->height())};
+  if (g && g->width() > 0 && g->height() > 0) return {static_cast<float>(g->width()), static_cast<float>(g->height())};
   return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
 }
 

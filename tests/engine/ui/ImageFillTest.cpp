@@ -47,25 +47,37 @@ struct Probe {
 
 TEST_F(ImageFillTest, FilledImagesShowOnlyTheirFillAmount) {
   const std::vector<Probe> probes = {
-      {"whole", 0.05f, 0.05f, Seen::Red},     {"whole", 0.95f, 0.95f, Seen::Red},
-      {"left30", 0.25f, 0.5f, Seen::Red},     {"left30", 0.35f, 0.5f, Seen::Other},
-      {"right30", 0.75f, 0.5f, Seen::Red},    {"right30", 0.65f, 0.5f, Seen::Other},
-      {"bottom25", 0.5f, 0.2f, Seen::Red},    {"bottom25", 0.5f, 0.3f, Seen::Other},
+      {"whole", 0.05f, 0.05f, Seen::Red},
+      {"whole", 0.95f, 0.95f, Seen::Red},
+      {"left30", 0.25f, 0.5f, Seen::Red},
+      {"left30", 0.35f, 0.5f, Seen::Other},
+      {"right30", 0.75f, 0.5f, Seen::Red},
+      {"right30", 0.65f, 0.5f, Seen::Other},
+      {"bottom25", 0.5f, 0.2f, Seen::Red},
+      {"bottom25", 0.5f, 0.3f, Seen::Other},
       // a quarter clockwise from the bottom is the lower-left quarter
-      {"clock25", 0.25f, 0.25f, Seen::Red},   {"clock25", 0.75f, 0.25f, Seen::Other},
-      {"clock25", 0.25f, 0.75f, Seen::Other}, {"clock25", 0.45f, 0.05f, Seen::Red},
+      {"clock25", 0.25f, 0.25f, Seen::Red},
+      {"clock25", 0.75f, 0.25f, Seen::Other},
+      {"clock25", 0.25f, 0.75f, Seen::Other},
+      {"clock25", 0.45f, 0.05f, Seen::Red},
       // half anticlockwise from the top is the left half
-      {"anti50top", 0.25f, 0.5f, Seen::Red},  {"anti50top", 0.1f, 0.9f, Seen::Red},
+      {"anti50top", 0.25f, 0.5f, Seen::Red},
+      {"anti50top", 0.1f, 0.9f, Seen::Red},
       {"anti50top", 0.75f, 0.5f, Seen::Other},
       // 80 % clockwise from the bottom leaves out the wedge just right of the bottom centre
-      {"clock80", 0.25f, 0.75f, Seen::Red},   {"clock80", 0.9f, 0.6f, Seen::Red},
-      {"clock80", 0.65f, 0.1f, Seen::Other},  {"clock80", 0.95f, 0.48f, Seen::Red},
+      {"clock80", 0.25f, 0.75f, Seen::Red},
+      {"clock80", 0.9f, 0.6f, Seen::Red},
+      {"clock80", 0.65f, 0.1f, Seen::Other},
+      {"clock80", 0.95f, 0.48f, Seen::Red},
       {"empty", 0.05f, 0.5f, Seen::Other},
       // a sprite filled halfway shows its left (red) half only
-      {"sprite50", 0.25f, 0.5f, Seen::Red},   {"sprite50", 0.75f, 0.5f, Seen::Other},
+      {"sprite50", 0.25f, 0.5f, Seen::Red},
+      {"sprite50", 0.75f, 0.5f, Seen::Other},
       // a 2:1 sprite kept in proportion inside a square: centred band, nothing above or below
-      {"aspect", 0.25f, 0.5f, Seen::Red},     {"aspect", 0.75f, 0.5f, Seen::Blue},
-      {"aspect", 0.25f, 0.9f, Seen::Other},   {"aspect", 0.25f, 0.1f, Seen::Other},
+      {"aspect", 0.25f, 0.5f, Seen::Red},
+      {"aspect", 0.75f, 0.5f, Seen::Blue},
+      {"aspect", 0.25f, 0.9f, Seen::Other},
+      {"aspect", 0.25f, 0.1f, Seen::Other},
   };
   for (const Probe& p : probes) EXPECT_EQ(At(p.id, p.u, p.v), p.seen) << p.id << " at " << p.u << ", " << p.v;
 }

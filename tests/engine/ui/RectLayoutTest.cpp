@@ -23,14 +23,14 @@ struct ScaleCase {
 
 TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmically) {
   const std::vector<ScaleCase> cases = {
-      {{540, 960}, 0.f, 1.f},     {{1080, 1920}, 0.5f, 2.f},  {{1080, 960}, 0.f, 2.f},
-      {{1080, 960}, 1.f, 1.f},    {{1080, 960}, 0.5f, 1.41421f}, {{540, 960}, 7.f, 1.f},
-      {{270, 1920}, 0.5f, 1.f},   {{0, 960}, 0.f, 1.f},
+      {{540, 960}, 0.f, 1.f},        {{1080, 1920}, 0.5f, 2.f}, {{1080, 960}, 0.f, 2.f},  {{1080, 960}, 1.f, 1.f},
+      {{1080, 960}, 0.5f, 1.41421f}, {{540, 960}, 7.f, 1.f},    {{270, 1920}, 0.5f, 1.f}, {{0, 960}, 0.f, 1.f},
   };
   Canvas canvas;  // detached: scaling needs no scene
   for (const ScaleCase& c : cases) {
     canvas.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 }
 

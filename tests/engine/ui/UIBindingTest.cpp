@@ -21,9 +21,12 @@ class UIBindingTest : public UiFixture {
     probeObject->sceneId = "probe";
     probe = probeObject->AddComponent<UiProbe>();
   }
-  UIAction Action(std::string method, std::vector<json> args = {}) { return UIAction{probe, std::move(method), std::move(args)}; }
+  UIAction Action(std::string method, std::vector<json> args = {}) {
+    return UIAction{probe, std::move(method), std::move(args)};
+  }
   static bool Logged(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 
   GameObject* probeObject = nullptr;
@@ -50,7 +53,8 @@ TEST_F(UIBindingTest, BadBindingsAreLoggedAndTheRestStillRun) {
   EXPECT_NO_THROW(clicked.Invoke());
   EXPECT_EQ(UiProbe::Notes(), (Notes{"still runs"}));
   auto lines = Log::TakeRecent();
-  EXPECT_TRUE(Logged(lines, "UI action \"Vanish\" on #probe:UiProbe: UiProbe has no such method")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(Logged(lines, "UI action \"Vanish\" on #probe:UiProbe: UiProbe has no such method"))
+      << ::testing::PrintToString(lines);
   EXPECT_TRUE(Logged(lines, "UI action \"Note\" on #probe:UiProbe: /args/0: expected a text"));
   EXPECT_TRUE(Logged(lines, "UI action \"Note\": its target does not exist"));
   EXPECT_TRUE(Logged(lines, "listener broke"));
@@ -86,8 +90,9 @@ TEST_F(UIBindingTest, SceneWithAMalformedBindingNamesIt) {
   EXPECT_FALSE(engine->LoadNow(std::string("ui_bad_action"), LoadSceneMode::Single, &errors));
   std::string all;
   for (auto& e : errors) all += e + "\n";
-  EXPECT_NE(all.find("/objects/1/children/0/components/1/onClick/0/args/0: expected a number, true or false, a text or null"),
-            std::string::npos)
+  EXPECT_NE(
+      all.find("/objects/1/children/0/components/1/onClick/0/args/0: expected a number, true or false, a text or null"),
+      std::string::npos)
       << all;
   EXPECT_NE(all.find("/onClick/1/target"), std::string::npos) << all;
 }

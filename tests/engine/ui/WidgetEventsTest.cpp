@@ -54,11 +54,11 @@ TEST_F(WidgetEventsTest, ToggleFlipsAndPassesItsStateToBoundMethods) {
 TEST_F(WidgetEventsTest, SliderFollowsPressAndDragWithItsPointerEvents) {
   auto* slider = Get<Slider>("#volume");
   ASSERT_NE(slider, nullptr);
-  Move({198, 630});   // over the slider: 30% along its 360-pixel track
+  Move({198, 630});  // over the slider: 30% along its 360-pixel track
   Down({198, 630});
   EXPECT_FLOAT_EQ(slider->value, 3.f);
-  Move({450, 640});   // the track's right end
-  Move({520, 640});   // beyond the slider: the value stays at the end
+  Move({450, 640});  // the track's right end
+  Move({520, 640});  // beyond the slider: the value stays at the end
   Up({520, 640});
   EXPECT_FLOAT_EQ(slider->value, 10.f);
   EXPECT_EQ(UiProbe::Notes(), (Notes{"enter", "level 3", "down", "level 10", "drag", "exit", "drag", "up"}));
@@ -207,12 +207,9 @@ class UpperCaseField final : public InputField {
 
 TEST_F(WidgetEventsTest, CharacterFiltersByContentTypeAndHook) {
   const std::vector<FilterCase> cases = {
-      {ContentType::Standard, "a-1 !", "a-1 !"},
-      {ContentType::Standard, "a\nb\tc\x7f", "abc"},
-      {ContentType::Standard, "ok\xff\xc3", "ok"},
-      {ContentType::IntegerNumber, "-12-3a", "-123"},
-      {ContentType::IntegerNumber, "4-2", "42"},
-      {ContentType::Alphanumeric, "ab c1_é", "abc1"},
+      {ContentType::Standard, "a-1 !", "a-1 !"},         {ContentType::Standard, "a\nb\tc\x7f", "abc"},
+      {ContentType::Standard, "ok\xff\xc3", "ok"},       {ContentType::IntegerNumber, "-12-3a", "-123"},
+      {ContentType::IntegerNumber, "4-2", "42"},         {ContentType::Alphanumeric, "ab c1_é", "abc1"},
       {ContentType::Name, " Анна-Мария!", "Анна-Мария"},
   };
   GameObject* holder = GameObject::Create("Fields");
