@@ -46,6 +46,8 @@ void SpriteRenderer::Reflect(Reflector& r) {
   r.Field("flipX", flipX);
   r.Field("flipY", flipY);
   r.Field("pixelsPerUnit", pixelsPerUnit);
+  r.Property<Vec2>(
+      "size", [this] { return size(); }, [](Vec2) {});
 }
 
 void SpriteRenderer::Describe(ClassBuilder& t) {
