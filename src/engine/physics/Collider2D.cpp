@@ -64,6 +64,7 @@ Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
   w.layer = gameObject().layer;
   w.scale = Flat(transform().lossyScale());
   w.body = rb ? rb->body() : nullptr;
+  w.relativeFromOwnObject = rb && &rb->gameObject() == &gameObject();
   if (rb && &rb->gameObject() != &gameObject()) {
     Transform& bt = rb->transform();
     float bodyAngle = bt.rotation() * Mathf::Deg2Rad;
@@ -73,26 +74,40 @@ Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
   return w;
 }
 
+bool Collider2D::Unchanged() const {
+  const Transform& t = gameObject().transform();
+  Vec3 scale = gameObject().parent() ? t.lossyScale() : t.localScale;
+  return ShapeKey() == built_.shape && offset == built_.offset && isTrigger == built_.isTrigger &&
+         usedByEffector == built_.usedByEffector && friction == built_.friction &&
+         bounciness == built_.bounciness && Vec2{scale.x, scale.y} == built_.scale;
+}
+
 void Collider2D::SyncToWorld(bool hierarchyChanged) {
-  Rigidbody2D* rb = attached_.get();
-  bool ownObject = rb && rb->body() && &rb->gameObject() == &gameObject();
-  if (hierarchyChanged || !ownObject) rb = FindBody();
+  // The common case, checked cheaply every step: built on its own object's body (or its own static
+  // body) and nothing changed but perhaps the layer or the place.
+  bool onOwnObject = !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject);
+  if (!hierarchyChanged && onOwnObject && Unchanged()) {
+    if (gameObject().layer != built_.layer) {
+      // A new layer is a new filter: touching pairs that no longer collide end at the next step.
+      for (b2Fixture* f : fixtures_) f->Refilter();
+      built_.layer = gameObject().layer;
+    }
+    FollowTransform();
+    return;
+  }
+  Rigidbody2D* rb = FindBody();
   Built w = Wanted(rb);
-  bool same = !fixtures_.empty() && w.shape == built_.shape && w.offset == built_.offset &&
-              w.isTrigger == built_.isTrigger && w.usedByEffector == built_.usedByEffector &&
-              w.friction == built_.friction && w.bounciness == built_.bounciness && w.scale == built_.scale &&
-              w.body == built_.body && w.relativePosition == built_.relativePosition &&
-              w.relativeRotation == built_.relativeRotation;
+  bool same = !fixtures_.empty() && Unchanged() && w.body == built_.body &&
+              w.relativePosition == built_.relativePosition && w.relativeRotation == built_.relativeRotation;
   if (!same) {
     Build(w, rb);
     return;
   }
   if (w.layer != built_.layer) {
-    // A new layer is a new filter: touching pairs that no longer collide end at the next step.
     for (b2Fixture* f : fixtures_) f->Refilter();
     built_.layer = w.layer;
   }
-  if (!rb) FollowTransform();
+  FollowTransform();
 }
 
 void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
@@ -133,8 +148,9 @@ void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
 void Collider2D::FollowTransform() {
   if (!ownBody_) return;
   Transform& t = transform();
-  Vec2 p = Flat(t.position());
-  float r = t.rotation();
+  bool root = !gameObject().parent();
+  Vec2 p = root ? Flat(t.localPosition) : Flat(t.position());
+  float r = root ? t.localEulerAngles.z : t.rotation();
   if (p == ownBodyPosition_ && r == ownBodyRotation_) return;
   ownBodyPosition_ = p;
   ownBodyRotation_ = r;
@@ -169,6 +185,12 @@ Bounds Collider2D::bounds() const {
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
+      // Box2D pads polygons with a thin skin; the bounds are those of the shape as designed.
+      if (f->GetShape()->GetType() == b2Shape::e_polygon) {
+        b2Vec2 skin(f->GetShape()->m_radius, f->GetShape()->m_radius);
+        box.lowerBound += skin;
+        box.upperBound -= skin;
+      }
       if (first) {
         out = Bounds({(box.lowerBound.x + box.upperBound.x) * 0.5f, (box.lowerBound.y + box.upperBound.y) * 0.5f, 0.f},
                      {box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y, 0.f});

@@ -78,8 +78,10 @@ class Collider2D : public Component {
     Vec2 relativePosition;
     float relativeRotation = 0.f;
     b2Body* body = nullptr;
+    bool relativeFromOwnObject = false;
   };
   Rigidbody2D* FindBody() const;
+  bool Unchanged() const;
   Built Wanted(Rigidbody2D* body) const;
   void Build(const Built& wanted, Rigidbody2D* body);
   void FollowTransform();

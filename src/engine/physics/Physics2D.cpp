@@ -28,66 +28,76 @@ PhysicsModule* ReadyModule() {
   return m;
 }
 
-// Gathers the hits of one cast; nearest only keeps clipping the ray to the closest hit so far.
-class RayCollector final : public b2RayCastCallback {
- public:
-  RayCollector(int mask, bool triggers, bool nearestOnly) : mask_(mask), triggers_(triggers), nearest_(nearestOnly) {}
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-    if (!Accepts(f, mask_, triggers_)) return -1.f;
-    Collider2D* c = ColliderOf(f);
-    auto same = std::find_if(hits.begin(), hits.end(), [c](const RaycastHit2D& h) { return h.collider() == c; });
-    if (same != hits.end() && same->fraction <= fraction) return nearest_ ? fraction : 1.f;
-    if (same != hits.end()) hits.erase(same);
-    if (nearest_) hits.clear();
-    RaycastHit2D hit;
-    hit.point = hit.centroid = {point.x, point.y};
-    hit.normal = {normal.x, normal.y};
-    hit.fraction = fraction;
-    hit.colliderRef = c;
-    hits.push_back(hit);
-    return nearest_ ? fraction : 1.f;
-  }
-  std::vector<RaycastHit2D> hits;
+// Walks Box2D's tree along the ray itself, so that one pass also finds the colliders the ray
+// starts in (Box2D's own cast skips them) and filters without a second callback layer.
+struct TreeRay {
+  const b2BroadPhase* broadPhase;
+  int mask;
+  bool triggers;
+  bool startInside;
+  bool nearestOnly;
+  b2Vec2 origin;
+  b2Vec2 unit;
+  struct Hit {
+    Collider2D* collider;
+    float fraction;
+    b2Vec2 point, normal;
+  };
+  std::vector<Hit> hits;  // every hit, when not nearestOnly
+  Hit nearest{nullptr, 0.f, {}, {}};
 
- private:
-  int mask_;
-  bool triggers_;
-  bool nearest_;
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    b2Fixture* f = proxy->fixture;
+    if (!Accepts(f, mask, triggers)) return input.maxFraction;
+    b2RayCastOutput out;
+    Hit hit{ColliderOf(f), 0.f, origin, -unit};
+    if (f->RayCast(&out, input, proxy->childIndex)) {
+      hit.fraction = out.fraction;
+      hit.point = input.p1 + out.fraction * (input.p2 - input.p1);
+      hit.normal = out.normal;
+    } else if (!startInside || !f->TestPoint(origin)) {
+      return input.maxFraction;
+    }
+    if (nearestOnly) {
+      nearest = hit;
+      return hit.fraction;
+    }
+    auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == hit.collider; });
+    if (same == hits.end())
+      hits.push_back(hit);
+    else if (hit.fraction < same->fraction)
+      *same = hit;
+    return input.maxFraction;
+  }
 };
 
-std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers,
-                               bool nearestOnly) {
+RaycastHit2D ToHit(const TreeRay::Hit& h, float distance, float castLength) {
+  RaycastHit2D hit;
+  hit.point = hit.centroid = {h.point.x, h.point.y};
+  hit.normal = {h.normal.x, h.normal.y};
+  hit.distance = h.fraction * castLength;
+  hit.fraction = std::isfinite(distance) && distance > 0.f ? hit.distance / distance : h.fraction;
+  hit.colliderRef = h.collider;
+  return hit;
+}
+
+// One pass of the ray; false when there is nothing to cast.
+bool Trace(TreeRay& ray, Vec2 origin, Vec2 direction, float distance, float& castLength) {
   PhysicsModule* m = ReadyModule();
   Vec2 unit = direction.normalized();
-  if (!m || unit == Vec2{} || !(distance >= 0.f)) return {};
-  float length = std::min(distance, kLongestCast);
-  std::vector<RaycastHit2D> hits;
-  if (Physics2D::queriesStartInColliders) {
-    for (Collider2D* c : Physics2D::OverlapPointAll(origin, layerMask)) {
-      if (c->isTrigger && !hitTriggers) continue;
-      RaycastHit2D hit;
-      hit.point = hit.centroid = origin;
-      hit.normal = -unit;
-      hit.colliderRef = c;
-      hits.push_back(hit);
-      if (nearestOnly) return hits;
-    }
-  }
-  RayCollector collector(layerMask, hitTriggers, nearestOnly);
-  if (length > 0.f) {
-    Vec2 end = origin + unit * length;
-    m->world().RayCast(&collector, {origin.x, origin.y}, {end.x, end.y});
-  }
-  for (RaycastHit2D& h : collector.hits) {
-    if (std::any_of(hits.begin(), hits.end(), [&](const RaycastHit2D& o) { return o.collider() == h.collider(); }))
-      continue;
-    h.distance = h.fraction * length;
-    if (std::isfinite(distance) && distance > 0.f) h.fraction = h.distance / distance;
-    hits.push_back(h);
-  }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
-  return hits;
+  if (!m || unit == Vec2{} || !(distance >= 0.f)) return false;
+  castLength = std::max(std::min(distance, kLongestCast), b2_linearSlop);
+  ray.broadPhase = &m->world().GetContactManager().m_broadPhase;
+  ray.startInside = Physics2D::queriesStartInColliders;
+  ray.origin = {origin.x, origin.y};
+  ray.unit = {unit.x, unit.y};
+  b2RayCastInput input;
+  input.p1 = ray.origin;
+  input.p2 = ray.origin + castLength * ray.unit;
+  input.maxFraction = 1.f;
+  ray.broadPhase->RayCast(&ray, input);
+  return true;
 }
 
 template <class Test>
@@ -143,8 +153,13 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers) {
-  auto hits = Cast(origin, direction, distance, layerMask, hitTriggers, true);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  TreeRay ray{};
+  ray.mask = layerMask;
+  ray.triggers = hitTriggers;
+  ray.nearestOnly = true;
+  float castLength = 0.f;
+  if (!Trace(ray, origin, direction, distance, castLength) || !ray.nearest.collider) return {};
+  return ToHit(ray.nearest, distance, castLength);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
@@ -153,7 +168,17 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
                                                 bool hitTriggers) {
-  return Cast(origin, direction, distance, layerMask, hitTriggers, false);
+  TreeRay ray{};
+  ray.mask = layerMask;
+  ray.triggers = hitTriggers;
+  float castLength = 0.f;
+  std::vector<RaycastHit2D> out;
+  if (!Trace(ray, origin, direction, distance, castLength)) return out;
+  out.reserve(ray.hits.size());
+  for (const TreeRay::Hit& h : ray.hits) out.push_back(ToHit(h, distance, castLength));
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  return out;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, int layerMask) {

@@ -108,7 +108,11 @@ void PhysicsModule::Sync() {
   hierarchyChanged_ = pending_ = false;
   for (Rigidbody2D* b : bodies_) b->SyncToWorld();
   for (Collider2D* c : colliders_) c->SyncToWorld(hierarchy);
-  for (Rigidbody2D* b : bodies_) b->ApplyMass();
+  fullKinematic_ = false;
+  for (Rigidbody2D* b : bodies_) {
+    b->ApplyMass();
+    fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
+  }
   for (Joint2D* j : joints_) j->SyncToWorld(*ground_);
   syncing_ = false;
 }
@@ -119,7 +123,7 @@ void PhysicsModule::FixedStep() {
   for (std::size_t i = 0; i < effectors_.size(); ++i) effectors_[i]->ApplyForces(dt);
   for (Rigidbody2D* b : bodies_) b->BeforeStep(dt);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
-  UpdateFullKinematicContacts();
+  if (fullKinematic_ || !kinematicTouching_.empty()) UpdateFullKinematicContacts();
   for (Rigidbody2D* b : bodies_) b->AfterStep();
   std::vector<ContactEvent> batch = std::move(queue_);
   queue_.clear();

@@ -116,6 +116,7 @@ class PhysicsModule final : public EngineModule,
   bool hierarchyChanged_ = true;
   bool syncing_ = false;
   bool pending_ = false;
+  bool fullKinematic_ = false;
   std::array<std::uint32_t, 32> ignore_{};
   std::unordered_set<std::uint64_t> ignoredPairs_;
   std::unordered_map<std::uint64_t, int> touching_;

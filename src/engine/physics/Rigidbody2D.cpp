@@ -86,7 +86,8 @@ Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
 b2Body* Rigidbody2D::EnsureBody() {
   if (body_) return body_;
   PhysicsModule* m = PhysicsModule::Current();
-  if (!m || destroyed() || !enabled() || !gameObject().activeInHierarchy() || m->world().IsLocked()) return nullptr;
+  if (!m || !awoken() || destroyed() || !enabled() || !gameObject().activeInHierarchy() || m->world().IsLocked())
+    return nullptr;
   Transform& t = transform();
   b2BodyDef def;
   def.type = ToB2(bodyType);
@@ -240,18 +241,29 @@ void Rigidbody2D::SyncToWorld() {
     massDirty_ = true;
   }
   if (appliedMass_ != mass) massDirty_ = true;
-  body_->SetLinearDamping(drag);
-  body_->SetAngularDamping(angularDrag);
-  body_->SetGravityScale(gravityScale);
-  Transform& t = transform();
-  Vec3 p = t.position();
-  float degrees = t.rotation();
-  if (Moved({p.x, p.y}, writtenPosition_) || std::fabs(degrees - writtenRotation_) > 1e-4f)
-    Teleport({p.x, p.y}, degrees);
+  if (body_->GetLinearDamping() != drag) body_->SetLinearDamping(drag);
+  if (body_->GetAngularDamping() != angularDrag) body_->SetAngularDamping(angularDrag);
+  if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+  Vec2 p;
+  float degrees = 0.f;
+  ReadTransform(p, degrees);
+  if (Moved(p, writtenPosition_) || std::fabs(degrees - writtenRotation_) > 1e-4f) Teleport(p, degrees);
 }
 
-void Rigidbody2D::ApplyMass() {
-  if (!body_ || !massDirty_) return;
+void Rigidbody2D::ReadTransform(Vec2& p, float& degrees) const {
+  const Transform& t = gameObject().transform();
+  if (!gameObject().parent()) {
+    p = {t.localPosition.x, t.localPosition.y};
+    degrees = t.localEulerAngles.z;
+    return;
+  }
+  Vec3 w = t.position();
+  p = {w.x, w.y};
+  degrees = t.rotation();
+}
+
+void Rigidbody2D::ApplyMassNow() {
+  if (!body_) return;
   massDirty_ = false;
   appliedMass_ = mass;
   if (body_->GetType() != b2_dynamicBody) return;
@@ -271,7 +283,7 @@ void Rigidbody2D::ApplyMass() {
   body_->SetMassData(&data);
 }
 
-void Rigidbody2D::BeforeStep(float dt) {
+void Rigidbody2D::PrepareStep(float dt) {
   if (!body_ || !body_->IsEnabled()) return;
   previousPosition_ = currentPosition_;
   previousAngle_ = currentAngle_;
@@ -283,7 +295,8 @@ void Rigidbody2D::BeforeStep(float dt) {
 }
 
 void Rigidbody2D::AfterStep() {
-  if (!body_ || !body_->IsEnabled()) return;
+  // A sleeping body did not move; a moved one is awake.
+  if (!body_ || !body_->IsAwake() || !body_->IsEnabled()) return;
   // A moved body keeps the velocity it had before the move once it arrives.
   if (moveTo_) body_->SetLinearVelocity(ToB2(velocityBeforeMove_));
   if (rotateTo_) body_->SetAngularVelocity(angularVelocityBeforeMove_);
@@ -295,12 +308,18 @@ void Rigidbody2D::AfterStep() {
 
 void Rigidbody2D::WriteTransform(float t) {
   if (!body_ || body_->GetType() == b2_staticBody) return;
-  Vec2 p = Vec2::Lerp(previousPosition_, currentPosition_, t);
-  float degrees = Mathf::LerpUnclamped(previousAngle_, currentAngle_, t) * Mathf::Rad2Deg;
+  Vec2 p = t >= 1.f ? currentPosition_ : Vec2::Lerp(previousPosition_, currentPosition_, t);
+  float degrees = (t >= 1.f ? currentAngle_ : Mathf::LerpUnclamped(previousAngle_, currentAngle_, t)) * Mathf::Rad2Deg;
   if (p == writtenPosition_ && degrees == writtenRotation_) return;
-  Transform& tr = transform();
-  tr.SetPosition({p.x, p.y, tr.position().z});
-  tr.SetRotation(degrees);
+  Transform& tr = gameObject().transform();
+  if (!gameObject().parent()) {
+    tr.localPosition.x = p.x;
+    tr.localPosition.y = p.y;
+    tr.localEulerAngles.z = degrees;
+  } else {
+    tr.SetPosition({p.x, p.y, tr.position().z});
+    tr.SetRotation(degrees);
+  }
   writtenPosition_ = p;
   writtenRotation_ = degrees;
 }

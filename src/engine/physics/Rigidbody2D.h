@@ -69,9 +69,13 @@ class Rigidbody2D final : public Component {
   /// Applies field changes and transform moves made since the last step.
   void SyncToWorld();
   /// Sets the body's mass from the field, keeping the inertia of its shapes.
-  void ApplyMass();
+  void ApplyMass() {
+    if (massDirty_) ApplyMassNow();
+  }
   void MarkMassDirty() { massDirty_ = true; }
-  void BeforeStep(float dt);
+  void BeforeStep(float dt) {
+    if (moveTo_ || rotateTo_ || interpolation != RigidbodyInterpolation2D::None) PrepareStep(dt);
+  }
   void AfterStep();
   /// Writes the drawn position: the stepped one, or the interpolated one at t in [0, 1].
   void WriteTransform(float t);
@@ -79,6 +83,10 @@ class Rigidbody2D final : public Component {
 
  private:
   void DestroyBody();
+  void ApplyMassNow();
+  void PrepareStep(float dt);
+  /// The transform's world pose; cheap for root objects, which most bodies are.
+  void ReadTransform(Vec2& position, float& degrees) const;
   void Teleport(Vec2 position, float degrees);
   void ApplyType();
 

@@ -91,9 +91,12 @@ TEST_F(Physics2DTest, OverlapQueriesFindWhatLiesThere) {
   Wall("box", {0.f, 0.f}, {2.f, 2.f});
   Ball("ball", {5.f, 0.f}, 1.f, RigidbodyType2D::Static);
   BoxCollider2D* zone = Wall("zone", {0.f, 5.f}, {2.f, 2.f}, true);
-  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f})->gameObject().name(), "box");
+  Collider2D* box = Physics2D::OverlapPoint({0.5f, 0.5f});
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->gameObject().name(), "box");
   EXPECT_EQ(Physics2D::OverlapPoint({2.5f, 0.5f}), nullptr);
-  EXPECT_EQ(Physics2D::OverlapCircle({2.5f, 0.f}, 0.6f)->gameObject().name(), "box");
+  EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0.f}, 0.6f), box);
+  EXPECT_EQ(Physics2D::OverlapCircle({2.5f, 0.f}, 0.6f), nullptr);
   EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0.f}, 1.6f).size(), 2u);
   EXPECT_EQ(Physics2D::OverlapCircle({2.5f, 3.f}, 0.2f), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({0.f, 5.f}), zone);
@@ -182,7 +185,8 @@ TEST_F(Physics2DTest, IgnoringATouchingPairEndsItsContact) {
   Physics2D::IgnoreCollision(ball->GetComponent<Collider2D>(), ground);
   EXPECT_TRUE(Physics2D::GetIgnoreCollision(ground, ball->GetComponent<Collider2D>()));
   Steps(2);
-  EXPECT_EQ(CallLog().back(), "ground:CollisionExit:ball");
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "ground:CollisionExit:ball"), 1);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "ball:CollisionExit:ground"), 1);
 }
 
 TEST_F(Physics2DTest, LayerMaskNamesComeFromTheSettings) {

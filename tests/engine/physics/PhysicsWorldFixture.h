@@ -61,6 +61,7 @@ class PhysicsWorldFixture : public EngineFixture {
 
   void Steps(int n) { Frames(n, Time::fixedDeltaTime); }
 
+ public:
   static GameObject* Make(const std::string& name, Vec2 position) {
     GameObject* g = GameObject::Create(name);
     g->transform().localPosition = {position.x, position.y, 0.f};
