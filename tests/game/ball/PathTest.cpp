@@ -162,6 +162,7 @@ TEST_F(BallFixture, ThePathsFirstSegmentIsWhereTheBallReallyFlies) {
     Release(c.finger);
     // Follow the ball until its first bounce.
     Vec2 bounce;
+    float step = 0.f;  // the distance one physics step carries the ball at the bounce
     bool bounced = false;
     for (int i = 0; i < 120 && !bounced; ++i) {
       Vec2 before = ballPosition();
@@ -171,13 +172,23 @@ TEST_F(BallFixture, ThePathsFirstSegmentIsWhereTheBallReallyFlies) {
       if (Vec2::Dot(Mathf::Unit(b->rb->velocity()), Mathf::Unit(v)) < 0.9f && v.magnitude() > 1.f) {
         bounced = true;
         bounce = before;
+        step = v.magnitude() * Time::fixedDeltaTime;
         continue;
       }
       Vec2 off = (p - start) - u * Vec2::Dot(p - start, u);
       EXPECT_LT(off.magnitude(), 0.02f) << "on the drawn line, frame " << i;
     }
     ASSERT_TRUE(bounced);
-    EXPECT_LT(Vec2::Distance(bounce, firstContact), 0.35f) << "the bounce is where the path turns";
+    // The path turns r short of the wall along the ray; the ball's centre really turns r short of
+    // it along the wall's normal, which is farther back for a glancing hit: r / cos(incidence) - r.
+    // And seen from one frame before it, the bounce lies up to a step ahead.
+    ASSERT_GE(path.size(), 3u);
+    Vec2 u2 = Mathf::Unit(path[2] - path[1]);
+    float cosIncidence = std::fabs(Vec2::Dot(u, Mathf::Unit(u2 - u)));
+    float slack = 0.2f * (1.f / cosIncidence - 1.f);
+    EXPECT_LT(Vec2::Distance(bounce, firstContact), step + slack + 0.05f) << "the bounce is where the path turns";
+    Vec2 off = (bounce - start) - u * Vec2::Dot(bounce - start, u);
+    EXPECT_LT(off.magnitude(), 0.02f);
   }
 }
 
