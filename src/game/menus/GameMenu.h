@@ -50,8 +50,8 @@ class GameMenu final : public Component {
   void LevelCompleteContainer();
   /// The level is lost by time: the continue offer when timeCondition holds, else game over.
   void GameOverContainer(bool timeCondition);
-  /// The continue offer was declined.
-  void GameOverContainerNoArgs() { GameOverContainer(false); }
+  /// The continue offer was declined: game over.
+  void GameOverContainer() { GameOverContainer(false); }
   /// The level is lost by a game-over hole.
   void GameOverContainerHole();
   /// The offer to continue a lost level.

@@ -30,6 +30,11 @@ TEST_F(LevelScenarioTest, FieldsAndOperationsAnswerByTheirNames) {
       {R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"})", "LevelCompleteScreen"},
       {R"({"cmd":"get","path":"#manager:GameManager.IsGameEnded"})", true},
       {R"({"cmd":"get","path":"Time::timeScale"})", 0.0},
+      {R"({"cmd":"call","path":"#menu:GameMenu","method":"GameOverContainer","args":[true]})", nullptr},
+      {R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"})", "ContinueAdsScreen"},
+      {R"({"cmd":"call","path":"#menu:GameMenu","method":"GameOverContainer","args":[]})", nullptr},
+      {R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"})", "GameOverScreen"},
+      {R"({"cmd":"get","path":"#menu:GameMenu.PrevMenuState"})", "ContinueAdsScreen"},
   };
   ScenarioRunner runner(*engine);
   for (auto& [command, expected] : script) {
