@@ -114,9 +114,7 @@ Rigidbody2D* BodyOn(GameObject& g) {
 
 // --- statics and hooks ---
 
-void Ball::ChangeBallPower(float multipler) {
-  maxDragDistance = Mathf::Clamp(maxDragDistance * multipler, 0.5f, 2.f);
-}
+void Ball::ChangeBallPower(float multipler) { maxDragDistance = Mathf::Clamp(maxDragDistance * multipler, 0.5f, 2.f); }
 
 bool Ball::CheckForHasManyBalls() {
   for (Ball* b : FindObjectsOfType<Ball>())
@@ -254,7 +252,8 @@ void Ball::Hold() {
   float d = Vec2::Distance(target, anchor);
   if (d > maxDragDistance) target = anchor + Dir * maxDragDistance;
   rb->SetPosition(target);
-  if (PlayerStats* stats = PlayerStats::_instance.get()) stats->percentStartedStrech = std::min(d, maxDragDistance) / maxDragDistance;
+  if (PlayerStats* stats = PlayerStats::_instance.get())
+    stats->percentStartedStrech = std::min(d, maxDragDistance) / maxDragDistance;
 }
 
 void Ball::MassBoost() {
@@ -459,9 +458,9 @@ void Ball::CheckTrajectoryHit() {
     return RaycastHit2D{};
   };
   auto* circle = GetComponent<CircleCollider2D>();
-  PredictedPath::Result path = PredictedPath::Compute(rb->position(), hook->position(), maxDragDistance,
-                                                      circle ? circle->radius : 0.f, cast,
-                                                      [] { return Random::Range(0, 3); });
+  PredictedPath::Result path =
+      PredictedPath::Compute(rb->position(), hook->position(), maxDragDistance, circle ? circle->radius : 0.f, cast,
+                             [] { return Random::Range(0, 3); });
   HitBallPoints = std::move(path.points);
   PercentPointsArr = std::move(path.percents);
   totalDistInThisTrajectory = path.totalDistance;
@@ -757,7 +756,8 @@ void Ball::Reflect(Reflector& r) {
   r.State("isPushed", isPushed);
   r.State("BallSleeped", BallSleeped);
   r.State("initalSphereRadius", initalSphereRadius);
-  r.Property<float>("InitalSphereRadius", [this] { return initalSphereRadius; }, [](float) {});
+  r.Property<float>(
+      "InitalSphereRadius", [this] { return initalSphereRadius; }, [](float) {});
   r.State("nextBall", nextBall);
   r.State("LineObjectInScene", LineObjectInScene);
   r.State("lineObjectCounter", lineObjectCounter);
@@ -771,13 +771,16 @@ void Ball::Reflect(Reflector& r) {
 
   r.State("VelocityMagnitude", VelocityMagnitude);
   r.State("prevInertiaVal", prevInertiaVal);
-  r.Property<float>("InertiaVelocityMagnitude", [this] { return prevInertiaVal; }, [](float) {});
+  r.Property<float>(
+      "InertiaVelocityMagnitude", [this] { return prevInertiaVal; }, [](float) {});
   r.State("prevInertiaVec", prevInertiaVec);
-  r.Property<Vec2>("InertiaVelocityNormalizedVec", [this] { return prevInertiaVec; }, [](Vec2) {});
+  r.Property<Vec2>(
+      "InertiaVelocityNormalizedVec", [this] { return prevInertiaVec; }, [](Vec2) {});
   r.State("PrevVelocityDir", PrevVelocityDir);
   r.State("doCollided", doCollided);
   r.State("doCollidedForEmitter", doCollidedForEmitter);
-  r.Property<bool>("DoCollidedForEmitter", [this] { return doCollidedForEmitter; }, [](bool) {});
+  r.Property<bool>(
+      "DoCollidedForEmitter", [this] { return doCollidedForEmitter; }, [](bool) {});
   r.State("stackCollArr", stackCollArr);
   r.State("stackCollArrTime", stackCollArrTime);
   r.State("StackCollCounter", StackCollCounter);

@@ -32,7 +32,8 @@ int LayerId(const SpriteRenderer* sprite) { return sprite ? SortingLayers::Order
 
 void SetLayerId(SpriteRenderer* sprite, int id) {
   const auto& names = SortingLayers::names();
-  if (sprite && id >= 0 && id < static_cast<int>(names.size())) sprite->sortingLayerName = names[static_cast<std::size_t>(id)];
+  if (sprite && id >= 0 && id < static_cast<int>(names.size()))
+    sprite->sortingLayerName = names[static_cast<std::size_t>(id)];
 }
 
 /// The layer id of the object's first child's sprite, or `fallback` without one.
@@ -134,8 +135,10 @@ void MainPlayer::PositionLineDrawUpdate() {
     CatapultSprite->SetActive(true);
     CatapultSprite->transform().SetPosition(ball + CalculatedBallOffset);
   }
-  Vec3 left = CatpultSpriteLeftSide ? CatpultSpriteLeftSide->transform().position() : Vec3(ball.x - SphereRadius, ball.y, 0.f);
-  Vec3 right = CatpultSpriteRightSide ? CatpultSpriteRightSide->transform().position() : Vec3(ball.x + SphereRadius, ball.y, 0.f);
+  Vec3 left =
+      CatpultSpriteLeftSide ? CatpultSpriteLeftSide->transform().position() : Vec3(ball.x - SphereRadius, ball.y, 0.f);
+  Vec3 right = CatpultSpriteRightSide ? CatpultSpriteRightSide->transform().position()
+                                      : Vec3(ball.x + SphereRadius, ball.y, 0.f);
   SetLineEnd(CatapultLeftLine.get(), 1, left);
   SetLineEnd(CatapultRightLine.get(), 1, right);
 }

@@ -26,6 +26,7 @@ void PowerBar::Reflect(Reflector& r) {
 
 void PowerBar::Describe(ClassBuilder& t) {
   t.Summary("Smooths the ball-power fraction for the HUD.");
-  t.StaticProperty<Ref<PowerBar>>("_instance", [] { return _instance; }, [](const Ref<PowerBar>&) {});
+  t.StaticProperty<Ref<PowerBar>>(
+      "_instance", [] { return _instance; }, [](const Ref<PowerBar>&) {});
   t.Method("GetVal", &PowerBar::GetVal);
 }

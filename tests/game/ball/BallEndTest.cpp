@@ -77,7 +77,8 @@ TEST_F(BallEndTest, AHeldSlowBallIsNeverExpired) {
   const HoldCase cases[] = {
       {"held by a prop", [](BallEndTest&, Ball& b) { b.BallSleeped = true; }},
       {"ball infinity", [](BallEndTest& t, Ball&) { t.stats()->infinityApplied = true; }},
-      {"plane bonus active", [&plane](BallEndTest&, Ball&) {
+      {"plane bonus active",
+       [&plane](BallEndTest&, Ball&) {
          plane = GameObject::Create("Plane");
          BallHooks::findPlaneObject = [&plane] { return plane; };
        }},

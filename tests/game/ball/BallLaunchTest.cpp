@@ -9,9 +9,9 @@ namespace {
 
 struct PullCase {
   const char* name;
-  Vec2 finger;     // where the finger is moved to, pressed on the ball at the hook
-  Vec2 expected;   // where the ball is held
-  float strech;    // percentStartedStrech
+  Vec2 finger;    // where the finger is moved to, pressed on the ball at the hook
+  Vec2 expected;  // where the ball is held
+  float strech;   // percentStartedStrech
 };
 
 TEST_F(BallFixture, PressPutsTheBallOnTheHookAndHoldsIt) {
@@ -116,11 +116,8 @@ struct PowerCase {
 
 TEST(BallPowerTest, ChangeBallPowerMultipliesWithinItsLimits) {
   const PowerCase cases[] = {
-      {2.f, {0.5f}, 1.f},
-      {2.f, {0.5f, 0.5f}, 0.5f},
-      {2.f, {0.5f, 0.5f, 0.5f}, 0.5f},
-      {1.f, {4.f}, 2.f},
-      {1.f, {1.25f}, 1.25f},
+      {2.f, {0.5f}, 1.f}, {2.f, {0.5f, 0.5f}, 0.5f}, {2.f, {0.5f, 0.5f, 0.5f}, 0.5f},
+      {1.f, {4.f}, 2.f},  {1.f, {1.25f}, 1.25f},
   };
   for (const PowerCase& c : cases) {
     Ball::maxDragDistance = c.start;

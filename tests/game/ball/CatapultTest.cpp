@@ -119,7 +119,8 @@ TEST_F(BallFixture, SideSpritesChangeLayerAfterTheLaunch) {
   auto side = [](const char* name, const char* layer, const char* childLayer) {
     GameObject* g = GameObject::Create(name);
     g->AddComponent<SpriteRenderer>()->sortingLayerName = layer;
-    if (childLayer) GameObject::Create("Back", &g->transform())->AddComponent<SpriteRenderer>()->sortingLayerName = childLayer;
+    if (childLayer)
+      GameObject::Create("Back", &g->transform())->AddComponent<SpriteRenderer>()->sortingLayerName = childLayer;
     return g;
   };
   mp->CatapultLeftObj_Sprite = side("LeftSide", "GameObjects", "Trees and grass");
