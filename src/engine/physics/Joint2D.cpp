@@ -45,6 +45,22 @@ void Joint2D::SyncToWorld(b2Body& ground) {
     DestroyJoint();
     return;
   }
+  // A joint between two bodies that do not move by forces has nothing to do, and Box2D's solver
+  // can break on it; it is made once one of them is dynamic. Its automatic settings are taken now.
+  if (self->GetType() != b2_dynamicBody && otherBody->GetType() != b2_dynamicBody) {
+    DestroyJoint();
+    if (!configured_) {
+      configured_ = true;
+      b2Vec2 worldAnchor = self->GetWorldPoint({anchor.x, anchor.y});
+      if (autoConfigureConnectedAnchor) {
+        b2Vec2 local = otherBody->GetLocalPoint(worldAnchor);
+        connectedAnchor = otherBody == &ground ? Vec2{worldAnchor.x, worldAnchor.y} : Vec2{local.x, local.y};
+      }
+      b2Vec2 worldConnected = otherBody->GetWorldPoint({connectedAnchor.x, connectedAnchor.y});
+      Configure({worldAnchor.x, worldAnchor.y}, {worldConnected.x, worldConnected.y});
+    }
+    return;
+  }
   if (joint_ && builtSelf_ == self && builtOther_ == otherBody && builtAnchor_ == anchor &&
       builtConnected_ == connectedAnchor && builtCollision_ == enableCollision) {
     Update(*joint_);
@@ -53,11 +69,13 @@ void Joint2D::SyncToWorld(b2Body& ground) {
   DestroyJoint();
   b2Vec2 worldAnchor = self->GetWorldPoint({anchor.x, anchor.y});
   // A joint made for the first time finds its connected anchor where its own anchor is.
-  if (autoConfigureConnectedAnchor && !joint_ && builtSelf_ == nullptr) {
+  if (autoConfigureConnectedAnchor && !configured_) {
     b2Vec2 local = otherBody->GetLocalPoint(worldAnchor);
     connectedAnchor = otherBody == &ground ? Vec2{worldAnchor.x, worldAnchor.y} : Vec2{local.x, local.y};
   }
   b2Vec2 worldConnected = otherBody->GetWorldPoint({connectedAnchor.x, connectedAnchor.y});
+  if (!configured_) Configure({worldAnchor.x, worldAnchor.y}, {worldConnected.x, worldConnected.y});
+  configured_ = true;
   joint_ = Create(PhysicsModule::Current()->world(), *self, *otherBody, {worldAnchor.x, worldAnchor.y},
                   {worldConnected.x, worldConnected.y});
   joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);

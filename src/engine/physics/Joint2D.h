@@ -36,6 +36,8 @@ class Joint2D : public Component {
 
  protected:
   virtual b2Joint* Create(b2World& world, b2Body& self, b2Body& other, Vec2 worldAnchor, Vec2 worldConnected) = 0;
+  /// Takes the automatic settings from where the anchors are, the first time the joint is made.
+  virtual void Configure(Vec2, Vec2) {}
   /// Settings that can change without rebuilding.
   virtual void Update(b2Joint&) {}
 
@@ -45,4 +47,5 @@ class Joint2D : public Component {
   b2Body* builtOther_ = nullptr;
   Vec2 builtAnchor_, builtConnected_;
   bool builtCollision_ = false;
+  bool configured_ = false;
 };

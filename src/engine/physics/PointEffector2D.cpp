@@ -26,7 +26,9 @@ void PointEffector2D::ApplyTo(b2Body& body, const Collider2D& source) {
   float distance = away.Normalize();
   // At the very centre there is no direction to push or pull in.
   if (distance < b2_linearSlop) return;
-  float scaled = std::max(distance * distanceScale, 1e-3f);
+  // Within one scaled unit of the centre the inverse modes stop growing: unbounded, they would fling
+  // a body passing the centre out of the world in one step.
+  float scaled = std::max(distance * distanceScale, 1.f);
   float magnitude = forceMagnitude;
   if (forceMode == EffectorForceMode2D::InverseLinear) magnitude /= scaled;
   if (forceMode == EffectorForceMode2D::InverseSquared) magnitude /= scaled * scaled;

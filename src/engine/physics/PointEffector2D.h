@@ -8,7 +8,8 @@ class PointEffector2D final : public Effector2D {
   /// Newtons; negative pulls towards the centre.
   float forceMagnitude = 0.f;
   EffectorForceMode2D forceMode = EffectorForceMode2D::Constant;
-  /// Multiplies the distance used by the inverse force modes.
+  /// Multiplies the distance used by the inverse force modes (which hold their force within one
+  /// scaled unit of the centre).
   float distanceScale = 1.f;
 
   void Reflect(Reflector& r) override;

@@ -21,11 +21,14 @@ void SpringJoint2D::Reflect(Reflector& r) {
 b2Joint* SpringJoint2D::Create(b2World& world, b2Body& self, b2Body& other, Vec2 worldAnchor, Vec2 worldConnected) {
   b2DistanceJointDef def;
   def.Initialize(&self, &other, {worldAnchor.x, worldAnchor.y}, {worldConnected.x, worldConnected.y});
-  if (autoConfigureDistance) distance = def.length;
   def.collideConnected = enableCollision;
   b2Joint* joint = world.CreateJoint(&def);
   Update(*joint);
   return joint;
+}
+
+void SpringJoint2D::Configure(Vec2 worldAnchor, Vec2 worldConnected) {
+  if (autoConfigureDistance) distance = Vec2::Distance(worldAnchor, worldConnected);
 }
 
 void SpringJoint2D::Update(b2Joint& joint) {

@@ -20,5 +20,6 @@ class SpringJoint2D final : public Joint2D {
 
  protected:
   b2Joint* Create(b2World& world, b2Body& self, b2Body& other, Vec2 worldAnchor, Vec2 worldConnected) override;
+  void Configure(Vec2 worldAnchor, Vec2 worldConnected) override;
   void Update(b2Joint& joint) override;
 };

@@ -152,7 +152,7 @@ TEST_F(ContactEventsTest, EntersOfAStepComeBeforeItsExits) {
 struct EndCase {
   const char* name;
   void (*end)(GameObject& zone);
-  bool zoneHearsIt;  // the ending object's own components still hear the exit
+  bool zoneHearsIt;  // the ending object's own components still hear the exit (a destroyed one as it goes)
 };
 
 class EndedByGameCode : public ContactEventsTest, public ::testing::WithParamInterface<EndCase> {};
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Object::Destroy(&g);
                                 Engine::Get().EndOfFrame();
                               },
-                              false}),
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactEventsTest, ReactivatedColliderEntersAgain) {

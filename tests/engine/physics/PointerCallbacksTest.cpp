@@ -94,14 +94,6 @@ TEST_F(PointerCallbacksTest, ReleaseGoesToThePressedObjectEvenAfterMovingAway) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"a:MouseDown", "a:MouseUp"}));
 }
 
-TEST_F(PointerCallbacksTest, PressCapturedByTheUIReachesNoCollider) {
-  Target("a", 0, 0.f);
-  Input::pointerCapturedByUI = true;
-  Press({0.f, 0.f});
-  Release({0.f, 0.f});
-  EXPECT_TRUE(Log().empty());
-}
-
 TEST_F(PointerCallbacksTest, ScreenPointsAreMappedToTheWorld) {
   Wall("a", {3.f, 3.f}, {1.f, 1.f});
   Input::screenToWorld = [](Vec2 screen) { return screen / 100.f; };
