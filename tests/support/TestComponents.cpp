@@ -4,6 +4,7 @@
 
 HOLESHOT_ENUM(TestMood, {{"Calm", 0}, {"Angry", 1}, {"Sleepy", 2}});
 HOLESHOT_COMPONENT(Linker);
+HOLESHOT_COMPONENT(Keeper);
 
 void Linker::Reflect(Reflector& r) {
   Component::Reflect(r);

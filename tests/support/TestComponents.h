@@ -48,3 +48,9 @@ class Linker final : public Component {
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 };
+
+/// Moves its object to the persistent scene as soon as it wakes, as a sound list or a menu does.
+class Keeper final : public Component {
+ public:
+  void Awake() override { DontDestroyOnLoad(&gameObject()); }
+};

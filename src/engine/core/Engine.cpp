@@ -238,10 +238,11 @@ bool Engine::LoadNow(const std::filesystem::path& file, LoadSceneMode mode, std:
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
   for (auto& r : roots) raw->AddRoot(std::move(r));
-  for (std::size_t i = 0; i < raw->roots().size(); ++i) {
-    GameObject* root = raw->roots()[i].get();
-    if (root->activeInHierarchy()) Lifecycle::Activate(*root);
-  }
+  // An Awake may move a root away (DontDestroyOnLoad) or add one: walk the roots as loaded.
+  std::vector<Ref<GameObject>> loaded;
+  for (auto& r : raw->roots()) loaded.emplace_back(r.get());
+  for (auto& root : loaded)
+    if (root && root->activeInHierarchy()) Lifecycle::Activate(*root);
   for (auto& m : modules_) m->SceneLoaded(*raw);
   return true;
 }

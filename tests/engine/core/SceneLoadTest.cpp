@@ -106,6 +106,14 @@ TEST_F(SceneLoadTest, SingleLoadReplacesScenesAndPersistentObjectsSurvive) {
   EXPECT_EQ(engine->loadedScenes().size(), 2u);
 }
 
+TEST_F(SceneLoadTest, RootMovedAwayDuringAwakeDoesNotHideTheNextOne) {
+  int before = Linker::created;
+  ASSERT_TRUE(engine->LoadNow(std::string("core_keep"), LoadSceneMode::Single));
+  EXPECT_EQ(Linker::created, before + 1) << "the root after the kept one is awoken too";
+  ASSERT_NE(GameObject::Find("Kept"), nullptr);
+  EXPECT_EQ(GameObject::Find("Kept")->scene(), &engine->persistentScene());
+}
+
 TEST_F(SceneLoadTest, FindsByNameTagAndType) {
   LoadRefs();
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Marker").size(), 2u);
