@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -12,10 +11,14 @@ namespace {
 
 std::string TextOf(const FieldAccess& f) { return *static_cast<const std::string*>(f.ptr); }
 
+// The "{n}" markers a caller fills in.
 std::multiset<std::string> Placeholders(const std::string& text) {
-  static const std::regex placeholder(R"(\{\d+\})");
   std::multiset<std::string> out;
-  for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) out.insert(it->str());
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    std::size_t close = text.find('}', open);
+    if (close == std::string::npos) break;
+    out.insert(text.substr(open, close - open + 1));
+  }
   return out;
 }
 
