@@ -1,9 +1,16 @@
 #include "game/menus/GameMenu.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/audio/AudioCollection.h"
+#include "game/audio/MultipleSndObjLoader.h"
+#include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
 
@@ -36,8 +43,37 @@ GameMenu* GameMenu::instance() {
 }
 
 void GameMenu::Start() {
-  // The first scene starts frozen; a level is set running by its intro or the HUD screen.
+  Scene* scene = gameObject().scene();
+  current_level = scene ? std::max(0, scene->buildIndex) : 0;
+  // The start scene opened at launch shows the main menu, frozen; a level of the build list
+  // (also one opened directly at launch with --level) begins with its intro. Scenes outside the
+  // build list (fixtures, the scene viewer) stay frozen until a screen change starts play.
+  int index = scene ? scene->buildIndex : -1;
+  bool isLevel = index > 0 || (index == 0 && !OneStartShowMenu);
+  if (index >= 0) OneStartShowMenu = false;
+  if (isLevel) StartRoutine(MissionPrepare());
   Time::timeScale = gameActive ? 1.f : 0.f;
+}
+
+Routine GameMenu::MissionPrepare() {
+  gameActive = true;
+  co_await NextFrame();
+  MultipleSndObjLoader::LoadSndCollection();
+  co_await RealSeconds(0.1f);
+  if (AudioCollection* audio = AudioCollection::Instance()) audio->play("CSWEEP11", false);
+  // The mission is on show: the world stands still but the intro's own waits run.
+  gameActive = false;
+  Time::timeScale = 1.f;
+  co_await Seconds(levelStartPreparingTime);
+  co_await Seconds(1.f);
+  gameActive = true;
+  GameManager* gm = GameManager::_Instance.get();
+  GameConditions* rules = gm ? gm->LevelConditions.get() : nullptr;
+  Time::timeScale = rules ? rules->CurrentTimeConstant : 1.f;
+  if (CurrentMenuState == displayStates::MenuScreen) CurrentMenuState = displayStates::hudScreen;
+  if (AudioCollection* audio = AudioCollection::Instance()) audio->playBGM("Hopscotch");
+  alreadyGameBGMPlayed = true;
+  alreadyMenuBGMPlayed = false;
 }
 
 void GameMenu::changeDisplayState(displayStates newState) {
@@ -103,6 +139,9 @@ void GameMenu::Reflect(Reflector& r) {
   r.State("gameActive", gameActive);
   r.State("allow_TimeAdsRetry", allow_TimeAdsRetry);
   r.State("current_level", current_level);
+  r.Field("levelStartPreparingTime", levelStartPreparingTime);
+  r.State("alreadyGameBGMPlayed", alreadyGameBGMPlayed);
+  r.State("alreadyMenuBGMPlayed", alreadyMenuBGMPlayed);
   r.Property<bool>(
       "GameActive", [this] { return gameActive; }, [](bool) {});
   r.Property<bool>(
@@ -123,6 +162,7 @@ void GameMenu::Describe(ClassBuilder& t) {
       .Method("IsCanLevelRewardDictionary", &GameMenu::IsCanLevelRewardDictionary)
       .Method("ActivatePlaneHud", &GameMenu::ActivatePlaneHud)
       .Static("GameOverfailsCount", &GameMenu::GameOverfailsCount)
+      .Static("OneStartShowMenu", &GameMenu::OneStartShowMenu)
       .StaticProperty<Ref<GameMenu>>(
           "instance", [] { return Ref<GameMenu>(GameMenu::instance()); }, [](const Ref<GameMenu>&) {})
       .Summary("The menu state machine: current screen, play switch and time scale, end-of-level screens.");

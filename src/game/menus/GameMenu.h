@@ -2,6 +2,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Ref.h"
 
 /// The menu screens. The numbers are fixed (10 is not used).
@@ -36,6 +37,12 @@ class GameMenu final : public Component {
   bool allow_TimeAdsRetry = false;
   /// Build index of the level being played.
   int current_level = 0;
+  /// Seconds of the level intro's goal display.
+  float levelStartPreparingTime = 5.f;
+  bool alreadyGameBGMPlayed = false;
+  bool alreadyMenuBGMPlayed = false;
+  /// The first scene of the run shows the main menu; every later one starts a level.
+  static inline bool OneStartShowMenu = true;
 
   /// The scene's menu: `menuGroup` of the level driver; null without a driver.
   static GameMenu* instance();
@@ -60,6 +67,9 @@ class GameMenu final : public Component {
   bool IsCanLevelRewardDictionary() const;
   /// The plane bonus becomes available on the HUD.
   void ActivatePlaneHud();
+
+  /// The level intro: the mission is shown for about six seconds, then play begins.
+  Routine MissionPrepare();
 
   void Start() override;
   void Reflect(Reflector& r) override;

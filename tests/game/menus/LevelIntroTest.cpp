@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/level/GameManager.h"
+#include "game/menus/GameMenu.h"
+
+namespace {
+
+// The first level of the shipped content, opened as the first scene of a run (as --level 1 does).
+TEST(LevelIntroTest, ShowsTheMissionThenStartsPlayWithTheLevelMusic) {
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  ASSERT_TRUE(engine.LoadNow(1));
+  Platform::takeSounds();
+
+  for (int i = 0; i < 12; ++i) engine.Frame(1.f / 60.f);
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->gameActive) << "the mission is on show";
+  EXPECT_FLOAT_EQ(Time::timeScale, 1.f) << "the intro's own waits run";
+
+  for (int i = 0; i < 6 * 60; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_TRUE(menu->gameActive);
+  EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
+  EXPECT_EQ(menu->current_level, 1);
+
+  std::vector<std::string> keys;
+  for (auto& s : Platform::takeSounds()) keys.push_back(s["key"].get<std::string>());
+  EXPECT_EQ(keys, (std::vector<std::string>{"CSWEEP11", "Hopscotch"}));
+}
+
+}  // namespace
