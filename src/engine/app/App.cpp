@@ -35,6 +35,8 @@ int App::Main(int argc, char** argv) {
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
   cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", options.screenshot, "Save the last frame to this PNG file");
+  std::string audioCapture;
+  cli.add_option("--audio-capture", audioCapture, "Write the game's sound to this WAV file instead of a device");
 
   auto* run = cli.add_subcommand("run", "Scenario runner: JSON commands in, JSON answers out");
   std::string script;
@@ -57,6 +59,7 @@ int App::Main(int argc, char** argv) {
   options.contentDir = contentDir.empty() ? DefaultContentDir() : std::filesystem::path(contentDir);
   options.dataDir = DataDir::Resolve(dataDir);
   options.seedGiven = seed->count() > 0;
+  options.audioCapture = audioCapture;
 
   if (*run) return RunScenario(options, script);
   if (*check) return Check(options, checkPaths);

@@ -15,5 +15,7 @@ struct AppOptions {
   int level = -1;
   int frames = -1;
   std::string screenshot;
+  /// Write what would be heard to this WAV file instead of a sound device.
+  std::filesystem::path audioCapture;
   float frameTime = 1.f / 60.f;
 };
