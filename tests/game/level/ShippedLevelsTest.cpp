@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/menus/GameMenu.h"
+
+namespace {
+
+struct LevelCase {
+  int buildIndex;
+  float seconds;            // how long the level runs without a shot
+  displayStates expected;   // the screen it shows then
+};
+
+class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {};
+
+// Every level of the build list starts after its intro; left alone, an ordinary level waits
+// for its time to run out and is lost, a survival level is won.
+TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
+  const LevelCase c = GetParam();
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  ASSERT_TRUE(engine.LoadNow(c.buildIndex));
+  for (int i = 0; i < static_cast<int>(6.5f * 60); ++i) engine.Frame(1.f / 60.f);
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
+  for (int i = 0; i < static_cast<int>(c.seconds * 60); ++i) engine.Frame(1.f / 60.f);
+  EXPECT_EQ(menu->CurrentMenuState, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
+                         ::testing::Values(LevelCase{1, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{2, 62.f, displayStates::GameOverScreen},
+                                           LevelCase{3, 47.f, displayStates::LevelCompleteScreen}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                           return "level" + std::to_string(info.param.buildIndex);
+                         });
+
+}  // namespace
