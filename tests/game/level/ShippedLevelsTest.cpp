@@ -3,6 +3,9 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "game/holes/BaseHoleObject.h"
+#include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
 
 namespace {
@@ -37,9 +40,31 @@ TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                          ::testing::Values(LevelCase{1, 92.f, displayStates::GameOverScreen},
                                            LevelCase{2, 62.f, displayStates::GameOverScreen},
-                                           LevelCase{3, 47.f, displayStates::LevelCompleteScreen}),
+                                           LevelCase{3, 47.f, displayStates::LevelCompleteScreen},
+                                           LevelCase{4, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{5, 77.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
+
+TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  ASSERT_TRUE(engine.LoadNow(4));
+  for (int i = 0; i < static_cast<int>(6.5f * 60); ++i) engine.Frame(1.f / 60.f);
+  ASSERT_NE(PlayerStats::_instance.get(), nullptr);
+  PlayerStats::_instance->addScore(50);
+  engine.Frame(1.f / 60.f);
+  for (const char* name : {"Hole Finish Left", "Hole Finish Right"}) {
+    GameObject* hole = GameObject::Find(name);
+    ASSERT_NE(hole, nullptr) << name;
+    EXPECT_EQ(hole->GetComponent<BaseHoleObject>()->_type, PointTargetType::GoldGameFinish) << name;
+  }
+  EXPECT_EQ(GameObject::Find("Hole 25")->GetComponent<BaseHoleObject>()->_type, PointTargetType::_25pt);
+}
 
 }  // namespace
