@@ -179,6 +179,9 @@ void Collider2D::ForgetFixture(b2Fixture* fixture) {
 }
 
 Bounds Collider2D::bounds() const {
+  // Like the queries, bounds see colliders added since the last step.
+  if (fixtures_.empty())
+    if (PhysicsModule* physics = PhysicsModule::Current()) physics->SyncPending();
   Bounds out;
   bool first = true;
   for (b2Fixture* f : fixtures_) {
