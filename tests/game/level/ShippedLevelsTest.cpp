@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/app/Platform.h"
+#include "engine/app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +68,43 @@ TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
     EXPECT_EQ(hole->GetComponent<BaseHoleObject>()->_type, PointTargetType::GoldGameFinish) << name;
   }
   EXPECT_EQ(GameObject::Find("Hole 25")->GetComponent<BaseHoleObject>()->_type, PointTargetType::_25pt);
+}
+
+// The first level played to a win by pointer commands alone: two shots, then the clock runs out
+// with the target reached.
+TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  std::string script = R"({"cmd":"load","index":1}
+{"cmd":"seconds","t":6.5}
+)";
+  for (const char* pull : {"[0.3,-4.2]", "[-0.4,-4.2]"}) {
+    script += R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":2}
+{"cmd":"pointer","action":"move","world":)" + std::string(pull) + R"(}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":)" + std::string(pull) + R"(}
+{"cmd":"seconds","t":5}
+)";
+  }
+  script += R"({"cmd":"get","path":"#manager:PlayerStats.currScore"}
+{"cmd":"seconds","t":90}
+{"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"}
+)";
+  std::istringstream in(script);
+  std::ostringstream out;
+  ScenarioRunner runner(engine);
+  EXPECT_TRUE(runner.Run(in, out));
+  std::vector<nlohmann::json> answers;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+  ASSERT_GE(answers.size(), 3u);
+  EXPECT_GE(answers[answers.size() - 3]["value"].get<int>(), 60) << "the points target is reached";
+  EXPECT_EQ(answers.back()["value"], "LevelCompleteScreen");
 }
 
 }  // namespace
