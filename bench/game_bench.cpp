@@ -2,6 +2,8 @@
 // simulated seconds per wall-clock second.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
@@ -37,5 +39,64 @@ void BM_PlayLevelHeadless(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * dt, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayLevelHeadless)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectPaths.h"
+#include "engine/physics/Physics2D.h"
+#include "game/ball/Ball.h"
+
+namespace {
+
+// The aiming aid at full pull in a bundled level, beside 32 plain ray casts of the same world.
+struct AimedLevel {
+  Engine engine{HOLESHOT_CONTENT_DIR};
+  Ball* ball = nullptr;
+  AimedLevel() {
+    Log::SetEchoToStderr(false);
+    GameMenu::OneStartShowMenu = true;
+    AppOptions options;
+    options.headless = true;
+    Platform::Install(engine, options);
+    if (!engine.LoadNow(1)) return;
+    const float dt = 1.f / 60.f;
+    for (int i = 0; i < 400; ++i) engine.Frame(dt);
+    Input::QueuePointer(Input::PointerAction::Down, Input::worldToScreen({0.f, -3.1f}));
+    engine.Frame(dt);
+    engine.Frame(dt);
+    Input::QueuePointer(Input::PointerAction::Move, Input::worldToScreen({0.4f, -5.5f}));
+    for (int i = 0; i < 10; ++i) engine.Frame(dt);
+    GameObject* held = ObjectPaths::FindById("ball");
+    ball = held ? held->GetComponent<Ball>() : nullptr;
+  }
+};
+
+void BM_PredictedPath(benchmark::State& state) {
+  AimedLevel level;
+  if (!level.ball) {
+    state.SkipWithError("no ball in the catapult");
+    return;
+  }
+  for (auto _ : state) level.ball->CheckTrajectoryHit();
+  state.counters["vertices"] = static_cast<double>(level.ball->HitBallPoints.size());
+}
+BENCHMARK(BM_PredictedPath)->Unit(benchmark::kMicrosecond);
+
+void BM_RayCasts32(benchmark::State& state) {
+  AimedLevel level;
+  if (!level.ball) {
+    state.SkipWithError("no ball in the catapult");
+    return;
+  }
+  Vec2 origin = level.ball->transform().position();
+  for (auto _ : state) {
+    for (int i = 0; i < 32; ++i) {
+      float a = 0.3f + 0.08f * static_cast<float>(i);
+      benchmark::DoNotOptimize(Physics2D::Raycast(origin, {std::cos(a), std::sin(a)}, 12.8f));
+    }
+  }
+}
+BENCHMARK(BM_RayCasts32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
