@@ -44,7 +44,11 @@ void Play(const char* snd) {
   if (LevelHooks::playSound) LevelHooks::playSound(snd);
 }
 
-BaseHoleObject* HoleOf(Component& c) { return dynamic_cast<BaseHoleObject*>(&c); }
+// The level's references to holes may name the hole's object (and so its first component).
+BaseHoleObject* HoleOf(Component& c) {
+  if (auto* hole = dynamic_cast<BaseHoleObject*>(&c)) return hole;
+  return c.GetComponent<BaseHoleObject>();
+}
 }  // namespace
 
 /// The switch check as a score callback; a named type so that one subscription can be found again.
@@ -71,15 +75,8 @@ void BaseHoleObject::RegisterLevelHooks() {
     BaseHoleObject* h = HoleOf(c);
     return h ? h->PointsAmount : 0;
   };
-  // The driver's slot hands over a whole kind, but the rejected-points rule maps the curve value
-  // itself (scaled by 105), so the value is read again from the level's rules here.
-  LevelHooks::changeHoleType = [](Component& c, PointTargetType) {
-    BaseHoleObject* h = HoleOf(c);
-    GameConditions* rules = Rules();
-    PlayerStats* stats = PlayerStats::_instance.get();
-    if (!h || !rules || !stats) return;
-    float elapsed = 1.f - rules->RemainingTimeFraction(stats->time);
-    h->ChangeHoleType(rules->changeHoleCurve.Evaluate(elapsed));
+  LevelHooks::changeHoleType = [](Component& c, float value) {
+    if (BaseHoleObject* h = HoleOf(c)) h->ChangeHoleType(value);
   };
   LevelHooks::revertHolesToInitialState = &BaseHoleObject::DoRevertHolesToInitalState;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr float kPopupSeconds = 4.f;
-constexpr int kKindCount = 12;
 
 void Play(const char* snd) {
   if (LevelHooks::playSound) LevelHooks::playSound(snd);
@@ -120,13 +119,7 @@ void BaseOperations::CancelPoints() {
   Component* rejected = rules->rejectedPointsHole.get();
   if (rules->changeHoleCurve.keys().empty() || !rejected || !LevelHooks::changeHoleType) return;
   float elapsed = 1.f - rules->RemainingTimeFraction(stats->time);
-  int kind = Mathf::Trunc(rules->changeHoleCurve.Evaluate(elapsed));
-  if (kind < 0 || kind >= kKindCount) {
-    Log::Warning("changeHoleCurve gives " + std::to_string(kind) + ", which is no hole kind: " + rejected->name() +
-                 " keeps its kind");
-    return;
-  }
-  LevelHooks::changeHoleType(*rejected, static_cast<PointTargetType>(kind));
+  LevelHooks::changeHoleType(*rejected, rules->changeHoleCurve.Evaluate(elapsed));
 }
 
 void BaseOperations::AddTime() {

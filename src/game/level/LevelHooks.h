@@ -58,8 +58,8 @@ struct LevelHooks final {
   static inline std::function<float(Component& hole)> holePowerAddMultiplier;
   /// `PointsAmount` of the hole.
   static inline std::function<int(Component& hole)> holePointsAmount;
-  /// `ChangeHoleType(value)` of the hole.
-  static inline std::function<void(Component& hole, PointTargetType value)> changeHoleType;
+  /// `ChangeHoleType(value)` of the hole, with the rejected-points curve's value (the hole maps it to a kind).
+  static inline std::function<void(Component& hole, float value)> changeHoleType;
   /// `BaseHoleObject.DoRevertHolesToInitalState()`.
   static inline std::function<void()> revertHolesToInitialState;
 

@@ -77,16 +77,15 @@ struct CurveCase {
   Curve curve;
   float time;
   bool changes;
-  PointTargetType expected;
+  float expected;  // the curve value handed to the hole, which maps it to a kind
 };
 
 TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFraction) {
   const CurveCase cases[] = {
-      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 2.f, 1.f, 6.f), 2.5f, true, PointTargetType::_100pt},
-      {"start of the level", Curve::Linear(0.f, 2.f, 1.f, 6.f), 0.f, true, PointTargetType::_25pt},
-      {"constant curve", Curve::Constant(4.9f), 5.f, true, PointTargetType::_50pt},
-      {"curve without keys", Curve(), 2.f, false, PointTargetType::random},
-      {"a value that is no hole kind", Curve::Constant(40.f), 2.f, false, PointTargetType::random},
+      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 2.5f, true, 0.325f},
+      {"start of the level", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 0.f, true, 0.2f},
+      {"constant curve", Curve::Constant(0.49f), 5.f, true, 0.49f},
+      {"curve without keys", Curve(), 2.f, false, 0.f},
   };
   for (const CurveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,7 +97,7 @@ TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFractio
     ASSERT_EQ(fakes.holeTypeChanges.size(), c.changes ? 1u : 0u);
     if (c.changes) {
       EXPECT_EQ(fakes.holeTypeChanges[0].first, rejected);
-      EXPECT_EQ(fakes.holeTypeChanges[0].second, c.expected);
+      EXPECT_NEAR(fakes.holeTypeChanges[0].second, c.expected, 1e-5);
     }
   }
 }

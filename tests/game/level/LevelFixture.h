@@ -27,7 +27,7 @@ struct FakeNeighbours {
   std::vector<float> powerChanges;
   Ref<GameObject> levelCompletedText, resetPointsText, timeAddedText;
   float timeToAdd = 5.f;
-  std::vector<std::pair<Component*, PointTargetType>> holeTypeChanges;
+  std::vector<std::pair<Component*, float>> holeTypeChanges;
 
   void Install() {
     LevelHooks::mainPlayerHasBall = [this] { return catapultHasBall; };
@@ -47,7 +47,7 @@ struct FakeNeighbours {
     LevelHooks::resetPointsText = [this] { return &resetPointsText; };
     LevelHooks::timeAddedText = [this] { return &timeAddedText; };
     LevelHooks::timeToAddByHole = [this] { return timeToAdd; };
-    LevelHooks::changeHoleType = [this](Component& h, PointTargetType t) { holeTypeChanges.emplace_back(&h, t); };
+    LevelHooks::changeHoleType = [this](Component& h, float v) { holeTypeChanges.emplace_back(&h, v); };
   }
 };
 

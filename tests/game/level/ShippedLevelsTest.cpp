@@ -70,6 +70,33 @@ TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
   EXPECT_EQ(GameObject::Find("Hole 25")->GetComponent<BaseHoleObject>()->_type, PointTargetType::_25pt);
 }
 
+// In the survival level, the earlier the cancel hole is hit, the richer the rejected hole becomes.
+TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  std::istringstream in(R"({"cmd":"load","index":3}
+{"cmd":"seconds","t":6.5}
+{"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
+{"cmd":"get","path":"#rejected:BaseHoleObject._type"}
+{"cmd":"seconds","t":40}
+{"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
+{"cmd":"get","path":"#rejected:BaseHoleObject._type"}
+)");
+  std::ostringstream out;
+  ScenarioRunner runner(engine);
+  EXPECT_TRUE(runner.Run(in, out)) << out.str();
+  std::vector<nlohmann::json> answers;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(answers.size(), 7u);
+  EXPECT_EQ(answers[3]["value"], "_100pt") << "hit at the start: curve value 1.0";
+  EXPECT_EQ(answers[6]["value"], "_10pt") << "hit near the end: curve value below 0.24";
+}
+
 // The first level played to a win by pointer commands alone: two shots, then the clock runs out
 // with the target reached.
 TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
