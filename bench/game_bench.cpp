@@ -1,5 +1,5 @@
-// The cost of playing a bundled level headless: one frame of game logic with physics, as
-// simulated seconds per wall-clock second.
+// The cost of playing a bundled level headless (simulated seconds per wall-clock second), and of
+// the aiming path beside plain ray casts in the same level.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,25 +7,41 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPaths.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "game/ball/Ball.h"
 #include "game/menus/GameMenu.h"
 
 namespace {
 
+/// A bundled level loaded as the first scene of a run, played past its intro: the ball waits in
+/// the catapult.
+struct ShippedLevel {
+  static constexpr float kFrame = 1.f / 60.f;
+  Engine engine{HOLESHOT_CONTENT_DIR};
+  bool loaded = false;
+  explicit ShippedLevel(int buildIndex) {
+    Log::SetEchoToStderr(false);
+    GameMenu::OneStartShowMenu = true;
+    AppOptions options;
+    options.headless = true;
+    Platform::Install(engine, options);
+    loaded = engine.LoadNow(buildIndex);
+    for (int i = 0; loaded && i < 400; ++i) engine.Frame(kFrame);
+  }
+};
+
 void BM_PlayLevelHeadless(benchmark::State& state) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
-  if (!engine.LoadNow(static_cast<int>(state.range(0)))) {
+  ShippedLevel level(static_cast<int>(state.range(0)));
+  if (!level.loaded) {
     state.SkipWithError("the level did not load");
     return;
   }
-  const float dt = 1.f / 60.f;
-  for (int i = 0; i < 400; ++i) engine.Frame(dt);  // past the intro, the ball waits in the catapult
+  Engine& engine = level.engine;
+  const float dt = ShippedLevel::kFrame;
   int frame = 0;
   for (auto _ : state) {
     // A shot every four seconds keeps a ball flying through most frames.
@@ -40,33 +56,18 @@ void BM_PlayLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayLevelHeadless)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-#include "engine/core/GameObject.h"
-#include "engine/core/ObjectPaths.h"
-#include "engine/physics/Physics2D.h"
-#include "game/ball/Ball.h"
-
-namespace {
-
 // The aiming aid at full pull in a bundled level, beside 32 plain ray casts of the same world.
 struct AimedLevel {
-  Engine engine{HOLESHOT_CONTENT_DIR};
+  ShippedLevel level{1};
   Ball* ball = nullptr;
   AimedLevel() {
-    Log::SetEchoToStderr(false);
-    GameMenu::OneStartShowMenu = true;
-    AppOptions options;
-    options.headless = true;
-    Platform::Install(engine, options);
-    if (!engine.LoadNow(1)) return;
-    const float dt = 1.f / 60.f;
-    for (int i = 0; i < 400; ++i) engine.Frame(dt);
+    if (!level.loaded) return;
+    Engine& engine = level.engine;
     Input::QueuePointer(Input::PointerAction::Down, Input::worldToScreen({0.f, -3.1f}));
-    engine.Frame(dt);
-    engine.Frame(dt);
+    engine.Frame(ShippedLevel::kFrame);
+    engine.Frame(ShippedLevel::kFrame);
     Input::QueuePointer(Input::PointerAction::Move, Input::worldToScreen({0.4f, -5.5f}));
-    for (int i = 0; i < 10; ++i) engine.Frame(dt);
+    for (int i = 0; i < 10; ++i) engine.Frame(ShippedLevel::kFrame);
     GameObject* held = ObjectPaths::FindById("ball");
     ball = held ? held->GetComponent<Ball>() : nullptr;
   }

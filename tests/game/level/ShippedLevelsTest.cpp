@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "engine/app/Platform.h"
-#include "engine/app/ScenarioRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -25,18 +20,14 @@ class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {};
 // for its time to run out and is lost, a survival level is won.
 TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
   const LevelCase c = GetParam();
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
+  ShippedGame game;
+  Engine& engine = game.engine;
   ASSERT_TRUE(engine.LoadNow(c.buildIndex));
-  for (int i = 0; i < static_cast<int>(6.5f * 60); ++i) engine.Frame(1.f / 60.f);
+  game.Seconds(6.5f);
   GameMenu* menu = GameMenu::instance();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
-  for (int i = 0; i < static_cast<int>(c.seconds * 60); ++i) engine.Frame(1.f / 60.f);
+  game.Seconds(c.seconds);
   EXPECT_EQ(menu->CurrentMenuState, c.expected);
 }
 
@@ -51,14 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                          });
 
 TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
+  ShippedGame game;
+  Engine& engine = game.engine;
   ASSERT_TRUE(engine.LoadNow(4));
-  for (int i = 0; i < static_cast<int>(6.5f * 60); ++i) engine.Frame(1.f / 60.f);
+  game.Seconds(6.5f);
   ASSERT_NE(PlayerStats::_instance.get(), nullptr);
   PlayerStats::_instance->addScore(50);
   engine.Frame(1.f / 60.f);
@@ -72,13 +59,8 @@ TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
 
 // In the survival level, the earlier the cancel hole is hit, the richer the rejected hole becomes.
 TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
-  std::istringstream in(R"({"cmd":"load","index":3}
+  ShippedGame game;
+  const std::string script = (R"({"cmd":"load","index":3}
 {"cmd":"seconds","t":6.5}
 {"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
 {"cmd":"get","path":"#rejected:BaseHoleObject._type"}
@@ -86,12 +68,9 @@ TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
 {"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
 {"cmd":"get","path":"#rejected:BaseHoleObject._type"}
 )");
-  std::ostringstream out;
-  ScenarioRunner runner(engine);
-  EXPECT_TRUE(runner.Run(in, out)) << out.str();
-  std::vector<nlohmann::json> answers;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(script, &allOk);
+  EXPECT_TRUE(allOk);
   ASSERT_EQ(answers.size(), 7u);
   EXPECT_EQ(answers[3]["value"], "_100pt") << "hit at the start: curve value 1.0";
   EXPECT_EQ(answers[6]["value"], "_10pt") << "hit near the end: curve value below 0.24";
@@ -100,12 +79,7 @@ TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
 // The first level played to a win by pointer commands alone: two shots, then the clock runs out
 // with the target reached.
 TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
+  ShippedGame game;
   std::string script = R"({"cmd":"load","index":1}
 {"cmd":"seconds","t":6.5}
 )";
@@ -122,13 +96,9 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
 {"cmd":"seconds","t":90}
 {"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"}
 )";
-  std::istringstream in(script);
-  std::ostringstream out;
-  ScenarioRunner runner(engine);
-  EXPECT_TRUE(runner.Run(in, out));
-  std::vector<nlohmann::json> answers;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(script, &allOk);
+  EXPECT_TRUE(allOk);
   ASSERT_GE(answers.size(), 3u);
   EXPECT_GE(answers[answers.size() - 3]["value"].get<int>(), 60) << "the points target is reached";
   EXPECT_EQ(answers.back()["value"], "LevelCompleteScreen");

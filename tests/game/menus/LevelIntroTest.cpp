@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Platform.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/level/GameManager.h"
 #include "game/menus/GameMenu.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
 // The first level of the shipped content, opened as the first scene of a run (as --level 1 does).
 TEST(LevelIntroTest, ShowsTheMissionThenStartsPlayWithTheLevelMusic) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine(HOLESHOT_CONTENT_DIR);
-  AppOptions options;
-  options.headless = true;
-  Platform::Install(engine, options);
+  ShippedGame game;
+  Engine& engine = game.engine;
   ASSERT_TRUE(engine.LoadNow(1));
   Platform::takeSounds();
 
@@ -26,7 +20,7 @@ TEST(LevelIntroTest, ShowsTheMissionThenStartsPlayWithTheLevelMusic) {
   EXPECT_FALSE(menu->gameActive) << "the mission is on show";
   EXPECT_FLOAT_EQ(Time::timeScale, 1.f) << "the intro's own waits run";
 
-  for (int i = 0; i < 6 * 60; ++i) engine.Frame(1.f / 60.f);
+  game.Seconds(6.f);
   EXPECT_TRUE(menu->gameActive);
   EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
   EXPECT_EQ(menu->current_level, 1);

@@ -1,0 +1,43 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Platform.h"
+#include "engine/app/ScenarioRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/menus/GameMenu.h"
+
+/// A headless engine over the shipped content, as a fresh run of the game: the first scene
+/// loaded is the first of the run.
+struct ShippedGame {
+  Engine engine{HOLESHOT_CONTENT_DIR};
+
+  ShippedGame() {
+    Log::SetEchoToStderr(false);
+    GameMenu::OneStartShowMenu = true;
+    AppOptions options;
+    options.headless = true;
+    Platform::Install(engine, options);
+  }
+
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Frame(1.f / 60.f);
+  }
+
+  /// Runs scenario-runner lines; the answers in order, and whether every command succeeded.
+  std::vector<nlohmann::json> Run(const std::string& script, bool* allOk = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    ScenarioRunner runner(engine);
+    bool ok = runner.Run(in, out);
+    if (allOk) *allOk = ok;
+    std::vector<nlohmann::json> answers;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    return answers;
+  }
+};
