@@ -90,6 +90,8 @@ void GameMenu::changeGameState(bool state) {
   Time::timeScale = state ? 1.f : 0.f;
 }
 
+void GameMenu::CloaseAllContainers() {}
+
 void GameMenu::HudContainer() { changeDisplayState(displayStates::hudScreen); }
 
 void GameMenu::LevelCompleteContainer() {
@@ -153,6 +155,7 @@ void GameMenu::Reflect(Reflector& r) {
 void GameMenu::Describe(ClassBuilder& t) {
   t.Method("changeDisplayState", &GameMenu::changeDisplayState)
       .Method("changeGameState", &GameMenu::changeGameState)
+      .Method("CloaseAllContainers", &GameMenu::CloaseAllContainers)
       .Method("HudContainer", &GameMenu::HudContainer)
       .Method("LevelCompleteContainer", &GameMenu::LevelCompleteContainer)
       .Method("GameOverContainer", static_cast<void (GameMenu::*)(bool)>(&GameMenu::GameOverContainer))

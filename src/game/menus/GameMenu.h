@@ -51,6 +51,8 @@ class GameMenu final : public Component {
   void changeDisplayState(displayStates newState);
   /// On the HUD screen only: halts (false) or resumes (true) play.
   void changeGameState(bool state);
+  /// Hides every screen container (the HUD last).
+  void CloaseAllContainers();
   /// Back to play on the HUD screen.
   void HudContainer();
   /// The level is won: the level-complete screen.
