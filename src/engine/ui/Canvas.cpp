@@ -16,10 +16,18 @@ float Canvas::ScaleFactor(Vec2 screen) const {
   return std::exp2(logW + (logH - logW) * match);
 }
 
+Rect Canvas::Area(Vec2 screen) const {
+  if (!(aspect > 0.f) || screen.x <= 0.f || screen.y <= 0.f) return {0.f, 0.f, screen.x, screen.y};
+  float width = std::min(screen.x, screen.y * aspect);
+  float height = std::min(screen.y, screen.x / aspect);
+  return {(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
+}
+
 void Canvas::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("referenceResolution", referenceResolution);
   r.Field("matchWidthOrHeight", matchWidthOrHeight);
   r.Field("sortingOrder", sortingOrder);
+  r.Field("aspect", aspect);
   r.State("scaleFactor", scaleFactor_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 
 /// The root of a UI tree, covering the whole screen. Its units scale to a reference resolution.
@@ -11,6 +12,12 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.f;
   /// Canvases draw in ascending order; higher ones are hit first.
   int sortingOrder = 0;
+  /// Width / height of the area the canvas covers: the largest such rect centred on the screen,
+  /// so a layout made for one shape keeps it on any window. 0 covers the whole screen.
+  float aspect = 0.f;
+
+  /// The covered area in screen pixels, origin bottom-left.
+  Rect Area(Vec2 screenPixels) const;
 
   /// Pixels per canvas unit on a screen of this size in pixels.
   float ScaleFactor(Vec2 screenPixels) const;

@@ -51,10 +51,11 @@ void UILayout::LayOut(Vec2 screen, std::vector<ScrollRect*>& scrollViews) {
   elements_.clear();
   scrollViews.clear();
   for (Canvas* canvas : RootCanvases()) {
-    float sf = canvas->ScaleFactor(screen);
+    Rect area = canvas->Area(screen);
+    float sf = canvas->ScaleFactor({area.width, area.height});
     canvas->SetScaleFactor(sf);
     RectTransform::Frame root;
-    root.local = {0.f, 0.f, screen.x / sf, screen.y / sf};
+    root.local = {area.x / sf, area.y / sf, area.width / sf, area.height / sf};
     UIElement top;
     top.scaleFactor = sf;
     top.clip = {0.f, 0.f, screen.x, screen.y};
@@ -71,7 +72,7 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
   RectTransform::Frame frame = parent;
   const bool isCanvas = object.GetComponent<Canvas>() != nullptr && inherited.object == nullptr;
   if (auto* rt = object.GetComponent<RectTransform>()) {
-    // A root canvas always covers the screen, whatever its own rect says.
+    // A root canvas covers its area of the screen, whatever its own rect says.
     if (!isCanvas) frame = rt->Layout(parent, {object.transform().localScale.x, object.transform().localScale.y});
     rt->SetComputed(frame, parent, inherited.scaleFactor);
   }

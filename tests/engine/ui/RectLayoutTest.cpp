@@ -105,4 +105,25 @@ TEST_F(CanvasLayoutTest, CanvasCoversTheScreenInReferenceUnits) {
   EXPECT_EQ(layout.elements().size(), 1u) << "inactive objects are not laid out";
 }
 
+TEST_F(CanvasLayoutTest, AnAspectKeepsThePortraitAreaCentredOnAnyWindow) {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->aspect = 540.f / 960.f;
+  GameObject* bar = GameObject::Create("Bottom bar", &canvasObject->transform());
+  auto* rt = bar->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 0};
+  rt->pivot = {0.5f, 0};
+  rt->sizeDelta = {0, 100};
+
+  UILayout layout;
+  layout.Run({1920, 960});  // landscape: pillarboxed, same scale as a 540 x 960 window
+  EXPECT_NEAR(canvas->scaleFactor(), 1.f, 1e-4f);
+  ExpectRect(rt->screenRect(), {690, 0, 540, 100});
+  layout.Run({540, 1920});  // taller: letterboxed
+  ExpectRect(rt->screenRect(), {0, 480, 540, 100});
+  layout.Run({540, 960});
+  ExpectRect(rt->screenRect(), {0, 0, 540, 100});
+}
+
 }  // namespace
