@@ -10,7 +10,8 @@ class Collider2D;
 /// pull area of bad holes). Each slot names the operation it stands for and is filled
 /// in by the owner of that operation; an empty slot skips the step, as a missing object does.
 struct HoleHooks final {
-  /// A copy of the HUD's `PopupPointsStatic` with `ShowPopupTxt(points, position, true)`.
+  /// A copy of the HUD's `PopupPointsStatic` with `ShowPopupTxt(points, position, true)`; filled by the
+  /// first `PopupPointsText` that wakes while the slot is empty.
   static inline std::function<void(int points, Vec3 position)> showPointsPopup;
   /// Starts the pull-area cycle of a bad hole that has `AreaGameOver`.
   static inline std::function<void(BaseHoleObject& hole)> startPullAreaCycle;

@@ -1,0 +1,57 @@
+#include "game/holes/FireworksLevelFinishStatic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+
+HOLESHOT_COMPONENT(FireworksLevelFinishStatic);
+
+void FireworksLevelFinishStatic::Awake() {
+  if (!StaticInstance) {
+    StaticInstance = this;
+    Object::DontDestroyOnLoad(&gameObject());
+    mainInstance = true;
+  }
+  gameObject().SetActive(false);
+}
+
+void FireworksLevelFinishStatic::InitFireworks() {
+  FireworksLevelFinishStatic* kept = instance();
+  (kept ? *kept : *this).Show();
+}
+
+void FireworksLevelFinishStatic::Show() {
+  // The view may have followed the ball far from where the fireworks were placed.
+  if (Camera* camera = Camera::main()) {
+    Vec3 centre = camera->transform().position();
+    transform().SetPosition(Vec3(centre.x, centre.y, transform().position().z));
+  }
+  gameObject().SetActive(true);
+  for (ParticleSystem* particles : GetComponentsInChildren<ParticleSystem>()) {
+    particles->Clear();
+    particles->Play();
+  }
+  // A second completion within the 12 s shows them for another 12 s.
+  StopRoutine(hideRoutine_);
+  hideRoutine_ = StartRoutine(HideLater());
+}
+
+Routine FireworksLevelFinishStatic::HideLater() {
+  co_await RealSeconds(kShowSeconds);
+  gameObject().SetActive(false);
+}
+
+void FireworksLevelFinishStatic::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.State("mainInstance", mainInstance);
+}
+
+void FireworksLevelFinishStatic::Describe(ClassBuilder& t) {
+  t.Method("InitFireworks", &FireworksLevelFinishStatic::InitFireworks)
+      .Static("StaticInstance", &StaticInstance)
+      .StaticProperty<Ref<FireworksLevelFinishStatic>>(
+          "instance", [] { return StaticInstance; }, [](const Ref<FireworksLevelFinishStatic>&) {})
+      .Summary("Fireworks of a completed level: one kept instance, shown for 12 s of real time.");
+}

@@ -1,0 +1,108 @@
+#include "game/holes/PopupPointsText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/TextRenderer.h"
+#include "game/holes/HoleHooks.h"
+#include "game/localisation/Localisation.h"
+#include "game/menus/BaseHudMenu.h"
+
+HOLESHOT_COMPONENT(PopupPointsText);
+
+namespace {
+std::string PointsNumber(float points) {
+  // Whole values as integers; others in the shortest form that reads back the same float.
+  if (std::isfinite(points) && points == std::trunc(points) && std::fabs(points) < 1e15f)
+    return std::to_string(static_cast<long long>(points));
+  char buffer[48];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, points);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+}  // namespace
+
+std::string PopupPointsText::AwardText(float PointsAmount, bool TextMsg) {
+  std::string text = "+" + PointsNumber(PointsAmount) + " ";
+  if (TextMsg) text += Localisation::Instance().PointsPopUp;
+  return text;
+}
+
+PopupPointsText* PopupPointsText::Template() {
+  GameObject* holder = BaseHudMenu::PopupPointsStatic.get();
+  return holder ? holder->GetComponent<PopupPointsText>() : nullptr;
+}
+
+PopupPointsText* PopupPointsText::ShowCopy(float PointsAmount, Vec3 pos, bool TextMsg) {
+  PopupPointsText* original = Template();
+  if (!original) return nullptr;
+  PopupPointsText* copy = Object::Instantiate(*original, pos, 0.f);
+  if (copy) copy->ShowPopupTxt(PointsAmount, pos, TextMsg);
+  return copy;
+}
+
+void PopupPointsText::Awake() {
+  if (!BaseHudMenu::PopupPointsStatic) RegisterAsTemplate();
+  if (!HoleHooks::showPointsPopup)
+    HoleHooks::showPointsPopup = [](int points, Vec3 position) {
+      ShowCopy(static_cast<float>(points), position, true);
+    };
+}
+
+void PopupPointsText::RegisterAsTemplate() {
+  BaseHudMenu::PopupPointsStatic = &gameObject();
+  // Kept across loads only as a root: keeping a child would drag its whole root along. A child
+  // template serves its own scene, and the next scene's pop-up takes over once it is gone.
+  if (!gameObject().parent())
+    Object::DontDestroyOnLoad(&gameObject());
+  else
+    Log::Warning(gameObject().name() + ": the points pop-up template is not a root object and ends with its scene");
+}
+
+void PopupPointsText::ShowPopupTxt(float PointsAmount, Vec3 pos, bool TextMsg) {
+  Object::Destroy(&gameObject(), kLifetime);
+  gameObject().SetActive(true);
+  transform().SetPosition(pos);
+  if (TextRenderer* label = Label()) {
+    label->text = AwardText(PointsAmount, TextMsg);
+    label->color.a = 1.f;
+  }
+  shownTime = 0.f;
+  is_showed = true;
+}
+
+void PopupPointsText::Update() {
+  if (!is_showed) {
+    gameObject().SetActive(false);
+    return;
+  }
+  shownTime += Time::deltaTime;
+  transform().Translate(Vec3(0.f, riseSpeed * Time::deltaTime, 0.f));
+  if (TextRenderer* label = Label(); label && fadeSeconds > 0.f)
+    label->color.a = Mathf::Clamp01((kLifetime - shownTime) / fadeSeconds);
+}
+
+TextRenderer* PopupPointsText::Label() const {
+  GameObject* holder = GoalPointsTextRect.get();
+  return (holder ? *holder : gameObject()).GetComponent<TextRenderer>();
+}
+
+void PopupPointsText::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("GoalPointsTextRect", GoalPointsTextRect);
+  r.Field("riseSpeed", riseSpeed);
+  r.Field("fadeSeconds", fadeSeconds);
+  r.State("is_showed", is_showed);
+  r.State("shownTime", shownTime);
+}
+
+void PopupPointsText::Describe(ClassBuilder& t) {
+  t.Method("ShowPopupTxt", &PopupPointsText::ShowPopupTxt)
+      .StaticMethod("AwardText", &PopupPointsText::AwardText)
+      .Summary("A floating \"+points\" text where points were earned; the first one is the run's template.");
+}
