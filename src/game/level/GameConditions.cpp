@@ -212,6 +212,7 @@ void GameConditions::Reflect(Reflector& r) {
   r.State("IsWinVelocityLevelMarker", IsWinVelocityLevelMarker);
   r.State("currentVelocityLevelPos", currentVelocityLevelPos);
   r.State("prevInertiaVal", prevInertiaVal);
+  r.State("levelPointsTargetReachDebug", levelPointsTargetReachDebug);
   r.Property<int>(
       "PointToLevelFinish", [this] { return pointToLevelFinish; }, [this](int v) { pointToLevelFinish = v; });
   r.Property<float>(

@@ -63,6 +63,8 @@ class GameConditions final : public Component {
   /// The velocity position shown by the power bar in velocity levels, 0..1.
   float currentVelocityLevelPos = 0.f;
   float prevInertiaVal = 0.f;
+  /// Sum of the points of the level's crystals, added by each crystal at its start.
+  int levelPointsTargetReachDebug = 0;
 
   /// The scene's rules: `LevelConditions` of the level driver; null without a driver.
   static GameConditions* instance();
