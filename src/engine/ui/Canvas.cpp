@@ -9,6 +9,7 @@
 HOLESHOT_COMPONENT(Canvas);
 
 float Canvas::ScaleFactor(Vec2 screen) const {
+  if (constantScaleFactor > 0.f) return constantScaleFactor;
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
   float match = std::isnan(matchWidthOrHeight) ? 0.f : std::clamp(matchWidthOrHeight, 0.f, 1.f);
   float logW = std::log2(screen.x / referenceResolution.x);
@@ -29,5 +30,6 @@ void Canvas::Reflect(Reflector& r) {
   r.Field("matchWidthOrHeight", matchWidthOrHeight);
   r.Field("sortingOrder", sortingOrder);
   r.Field("aspect", aspect);
+  r.Field("constantScaleFactor", constantScaleFactor);
   r.State("scaleFactor", scaleFactor_);
 }

@@ -10,6 +10,8 @@ class Canvas final : public Component {
   Vec2 referenceResolution{540.f, 960.f};
   /// 0 scales with the width, 1 with the height, between the two on a logarithmic blend.
   float matchWidthOrHeight = 0.f;
+  /// Pixels per canvas unit whatever the screen size; 0 scales to the reference resolution.
+  float constantScaleFactor = 0.f;
   /// Canvases draw in ascending order; higher ones are hit first.
   int sortingOrder = 0;
   /// Width / height of the area the canvas covers: the largest such rect centred on the screen,

@@ -36,3 +36,23 @@ void Localisation::Describe(ClassBuilder& t) {
           })
       .Summary("The current table of code-written texts (Instance); LocPointer names it.");
 }
+
+std::string Localisation::Format(const std::string& pattern, const std::vector<std::string>& args) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    std::size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+    if (close != std::string::npos && close > i + 1) {
+      const std::string index = pattern.substr(i + 1, close - i - 1);
+      if (index.find_first_not_of("0123456789") == std::string::npos && index.size() < 4) {
+        std::size_t k = std::stoul(index);
+        if (k < args.size()) {
+          out += args[k];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/localisation/CLocTexts.h"
 #include "game/localisation/CLocTextsEn.h"
@@ -17,6 +20,8 @@ class Localisation final : public Component {
 
   /// The current table, which the HUD, the intro and the pop-ups read.
   static CLocTexts& Instance() { return *LocPointer; }
+  /// pattern with "{0}", "{1}", ... replaced by args; other braces stay as they are.
+  static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
   /// Back to the state at launch (tests).
   static void ResetForNewRun();
 

@@ -23,7 +23,7 @@ TEST(LevelIntroTest, ShowsTheMissionThenStartsPlayWithTheLevelMusic) {
   game.Seconds(6.f);
   EXPECT_TRUE(menu->gameActive);
   EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
-  EXPECT_EQ(menu->current_level, 1);
+  EXPECT_EQ(menu->current_level, 0) << "level 1 is the first of the level list";
 
   std::vector<std::string> keys;
   for (auto& s : Platform::takeSounds()) keys.push_back(s["key"].get<std::string>());

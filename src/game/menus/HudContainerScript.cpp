@@ -1,0 +1,116 @@
+#include "game/menus/HudContainerScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menus/ContainerSlot.h"
+#include "game/menus/GameMenu.h"
+#include "game/menus/HudRefresh.h"
+#include "game/menus/MenuHooks.h"
+
+HOLESHOT_COMPONENT(HudContainerScript);
+
+namespace {
+GameObject* ObjectOf(const Ref<Image>& image) { return image ? &image->gameObject() : nullptr; }
+
+void Hide(const Ref<Button>& button) {
+  if (button) button->gameObject().SetActive(false);
+}
+}  // namespace
+
+void HudContainerScript::Awake() {
+  // Unlike the other kept containers, the HUD stays as the scene made it when it registers. A later
+  // copy hides itself: two HUDs would overlap, and the state machine only hides the kept one.
+  if (ContainerSlot::Claim(GameMenu::hudContainerScriptStatic, *this, gameObject()))
+    InitStaticInterfaceCallbacks();
+  else if (GameMenu::hudContainerScriptStatic.get() != this)
+    gameObject().SetActive(false);
+}
+
+void HudContainerScript::Update() {
+  HudRefresh::PowerBar(PowerBarImage.get());
+  HudRefresh::Timer(TimerImage.get());
+  HudRefresh::Coin(CoinImage.get());
+  HudRefresh::Points(PointsText.get());
+  HudRefresh::PlaneCounter(PlaneText.get());
+  HudRefresh::PowerArrow(ObjectOf(powerBarArrow));
+  HudRefresh::TimeArrow(ObjectOf(timeArrow));
+  HudRefresh::Electrofor(ElectroforObject.get(), true);
+}
+
+void HudContainerScript::HudTurboMouseDown() {
+  if (GameMenu* menu = GameMenu::instance()) menu->HudTurboMouseDown();
+}
+
+void HudContainerScript::HudTurboMouseUp() {
+  if (GameMenu* menu = GameMenu::instance()) menu->HudTurboMouseUp();
+}
+
+void HudContainerScript::HudButPause() {
+  if (GameMenu* menu = GameMenu::instance()) menu->PauseContainer();
+}
+
+void HudContainerScript::ChangePlaneSliderVal(float val) {
+  if (MenuHooks::changePlaneSideOffset) MenuHooks::changePlaneSideOffset(val);
+}
+
+void HudContainerScript::ActivatePlaneBySlider() {
+  if (MenuHooks::activatePlaneBySlider) MenuHooks::activatePlaneBySlider();
+}
+
+void HudContainerScript::ActivatePlaneByButton() {
+  if (MenuHooks::showPlaneActivationButton) MenuHooks::showPlaneActivationButton();
+}
+
+void HudContainerScript::ActivateManipulatedBall() {
+  if (MenuHooks::activatePlaceObject) MenuHooks::activatePlaceObject();
+}
+
+void HudContainerScript::InitStaticInterfaceCallbacks() {
+  Hide(buttonPlane);
+  Hide(buttonBallPlace);
+}
+
+void HudContainerScript::Reflect(Reflector& r) {
+  Component::Reflect(r);
+  r.Field("TimeElapsedText", TimeElapsedText);
+  r.Field("PowerBarImage", PowerBarImage);
+  r.Field("powerBarArrow", powerBarArrow);
+  r.Field("timeArrow", timeArrow);
+  r.Field("TimerImage", TimerImage);
+  r.Field("CoinImage", CoinImage);
+  r.Field("buttonPlane", buttonPlane);
+  r.Field("buttonBallPlace", buttonBallPlace);
+  r.Field("ButtonTimeShift", ButtonTimeShift);
+  r.Field("ButtonInfinityBall", ButtonInfinityBall);
+  r.Field("PauseButton", PauseButton);
+  r.Field("sliderPlane", sliderPlane);
+  r.Field("PointsText", PointsText);
+  r.Field("missionIntroductionText", missionIntroductionText);
+  r.Field("PlaneText", PlaneText);
+  r.Field("ElectroforObject", ElectroforObject);
+  r.Field("handTooltipElectrofor", handTooltipElectrofor);
+  r.Property<Ref<Image>>("PowerBarArrow", [this] { return powerBarArrow; }, [](Ref<Image>) {});
+  r.Property<Ref<Image>>("TimeArrow", [this] { return timeArrow; }, [](Ref<Image>) {});
+  r.Property<Ref<Button>>("ButtonPlane", [this] { return buttonPlane; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>("ButtonBallPlace", [this] { return buttonBallPlace; }, [](Ref<Button>) {});
+  r.Property<Ref<Slider>>("SliderPlane", [this] { return sliderPlane; }, [](Ref<Slider>) {});
+  r.Property<Ref<Text>>("MissionIntroductionText", [this] { return missionIntroductionText; }, [](Ref<Text>) {});
+  r.Property<Ref<GameObject>>("HandTooltipElectrofor", [this] { return handTooltipElectrofor; }, [](Ref<GameObject>) {});
+}
+
+void HudContainerScript::Describe(ClassBuilder& t) {
+  t.Method("HudTurboMouseDown", &HudContainerScript::HudTurboMouseDown)
+      .Method("HudTurboMouseUp", &HudContainerScript::HudTurboMouseUp)
+      .Method("HudButPause", &HudContainerScript::HudButPause)
+      .Method("ChangePlaneSliderVal", &HudContainerScript::ChangePlaneSliderVal)
+      .Method("ActivatePlaneBySlider", &HudContainerScript::ActivatePlaneBySlider)
+      .Method("ActivatePlaneByButton", &HudContainerScript::ActivatePlaneByButton)
+      .Method("ActivateManipulatedBall", &HudContainerScript::ActivateManipulatedBall)
+      .Method("InitStaticInterfaceCallbacks", &HudContainerScript::InitStaticInterfaceCallbacks)
+      .Summary("The HUD kept across scene loads: score, time, power, points target and the HUD buttons.");
+}

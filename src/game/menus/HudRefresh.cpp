@@ -1,0 +1,97 @@
+#include "game/menus/HudRefresh.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ball/PowerBar.h"
+#include "game/level/GameConditions.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerStats.h"
+#include "game/localisation/Localisation.h"
+#include "game/menus/MenuHooks.h"
+
+namespace {
+GameConditions* Rules() {
+  GameManager* gm = GameManager::_Instance.get();
+  return gm ? gm->LevelConditions.get() : nullptr;
+}
+
+PlayerStats* Stats() {
+  GameManager* gm = GameManager::_Instance.get();
+  return gm ? gm->Stats.get() : nullptr;
+}
+
+void SetRotation(GameObject* object, float degrees) {
+  if (object) object->transform().localEulerAngles = {0.f, 0.f, degrees};
+}
+}  // namespace
+
+float HudRefresh::Power() {
+  auto bars = Object::FindObjectsOfType<::PowerBar>();
+  return bars.empty() ? 0.f : bars.front()->GetVal();
+}
+
+float HudRefresh::TimeShare() {
+  GameConditions* rules = Rules();
+  PlayerStats* stats = Stats();
+  if (!rules || !stats || !(rules->added_levelTime > 0.f)) return 0.f;
+  return stats->time / rules->added_levelTime;
+}
+
+void HudRefresh::PowerBar(Image* image) {
+  if (image) image->fillAmount = Power();
+}
+
+void HudRefresh::PowerArrow(GameObject* arrow) {
+  if (arrow) SetRotation(arrow, Power() * 360.f);
+}
+
+void HudRefresh::TimeArrow(GameObject* arrow) { SetRotation(arrow, -TimeShare() * 360.f); }
+
+void HudRefresh::Timer(Image* image) {
+  if (image) image->fillAmount = 1.f - TimeShare();
+}
+
+void HudRefresh::Coin(Image* image) {
+  GameConditions* rules = Rules();
+  PlayerStats* stats = Stats();
+  if (!image || !rules || !stats) return;
+  image->fillAmount =
+      rules->pointToLevelFinish != 0 ? static_cast<float>(stats->currScore) / rules->pointToLevelFinish : 0.f;
+}
+
+void HudRefresh::Points(Text* text) {
+  PlayerStats* stats = Stats();
+  if (text && stats) text->text = std::to_string(stats->currScore) + "\n" + Localisation::Instance().Points;
+}
+
+void HudRefresh::PlaneCounter(Text* text) {
+  GameConditions* rules = Rules();
+  if (!text || !rules) return;
+  int launched = MenuHooks::activationPlaneCount ? MenuHooks::activationPlaneCount() : 0;
+  text->text = std::to_string(rules->maxPlanePush - launched) + "X";
+  text->gameObject().SetActive(true);
+}
+
+void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
+  if (!indicator) return;
+  GameConditions* rules = Rules();
+  if (!rules || !rules->electroforAllowed) {
+    indicator->SetActive(false);
+    return;
+  }
+  if (showWhenAllowed) indicator->SetActive(true);
+  bool show = MenuHooks::showElectrofor && MenuHooks::showElectrofor();
+  if (auto* animator = indicator->GetComponent<Animator>()) animator->SetBool("Hide", !show);
+}
+
+std::string HudRefresh::TimeText(float seconds) {
+  float minutes = seconds / 60.f;
+  int m = static_cast<int>(std::trunc(minutes));
+  int s = static_cast<int>(std::trunc((minutes - static_cast<float>(m)) * 60.f));
+  return std::to_string(m) + ":" + std::to_string(s);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Ref.h"
+
+class GameObject;
+
+/// Calls the menus make into props and helpers that arrive with their own subsystems (the tooltip
+/// manager, the plane bonus, the big-ball control, the electric-field prop). The owner fills a
+/// slot when it registers; an empty slot skips the step that needs it.
+struct MenuHooks final {
+  // --- tooltip manager ---
+  /// `ToolTipManager.ResetCounter()`.
+  static inline std::function<void()> resetTooltipCounter;
+  /// `ToolTipManager.CloseBigTooltip()`.
+  static inline std::function<void()> closeBigTooltip;
+  /// `ToolTipManager.SmallTooltipTextObject`, null without a manager.
+  static inline std::function<GameObject*()> smallTooltipTextObject;
+
+  // --- plane bonus of the level ---
+  /// `PlaneObj.activationPlaneCount`.
+  static inline std::function<int()> activationPlaneCount;
+  /// `PlaneObj.LevelPlane.ChangeSideOffset(val)`.
+  static inline std::function<void(float val)> changePlaneSideOffset;
+  /// `PlaneObj.LevelPlane.ActivateBySlider()`.
+  static inline std::function<void()> activatePlaneBySlider;
+  /// `PlaneObj.LevelPlane.ShowActivationButton()`.
+  static inline std::function<void()> showPlaneActivationButton;
+
+  // --- advertising ---
+  /// `ShowRewardVideo()` of the scene's advertising module.
+  static inline std::function<void()> showRewardVideo;
+
+  // --- other props ---
+  /// `ActivatePlaceObject()` of the level's big-ball control.
+  static inline std::function<void()> activatePlaceObject;
+  /// `ShowElectrofor` of the level's electric-field prop.
+  static inline std::function<bool()> showElectrofor;
+
+  /// Empties every slot (a test's clean start).
+  static void Reset();
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class Reflector;
+class Toggle;
+
+/// Options widgets: volume sliders, the tooltip toggle and the continue-after-time-out toggle.
+struct Options final {
+  /// Objects carrying the sound and music volume sliders.
+  Ref<GameObject> ScrollSound;
+  Ref<GameObject> ScrollMusic;
+  /// Object carrying the tooltip toggle.
+  Ref<GameObject> ToggleTooltips;
+  Ref<Toggle> ToggleAllowTimeAds;
+
+  void Reflect(Reflector& r);
+};
