@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -146,6 +147,26 @@ TEST_F(WidgetEventsTest, DraggingTheListScrollsItAndCancelsTheRowsClick) {
   Frames(1);
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
   EXPECT_NEAR(Get<RectTransform>("#row")->screenRect().yMax(), 280.f + 200.f, 0.01f);
+}
+
+TEST_F(WidgetEventsTest, AHeldButtonHearsItsReleaseEvenWhenThePressLeavesIt) {
+  auto* row = Get<Button>("#row");
+  ASSERT_NE(row, nullptr);
+  row->onPointerDown.AddListener([] { UiProbe::Notes().push_back("down"); });
+  row->onPointerUp.AddListener([] { UiProbe::Notes().push_back("up"); });
+  Tap({270, 230});
+  EXPECT_EQ(UiProbe::Notes(), (Notes{"down", "up", "row"}));
+
+  UiProbe::Notes().clear();
+  Down({270, 230});
+  Move({270, 330});  // becomes a drag of the list
+  Up({270, 330});
+  EXPECT_EQ(UiProbe::Notes(), (Notes{"down", "up", "level 0.75"})) << "released once, without a click";
+
+  UiProbe::Notes().clear();
+  row->interactable = false;
+  Tap({270, 330});
+  EXPECT_TRUE(UiProbe::Notes().empty()) << "a disabled button hears nothing";
 }
 
 TEST_F(WidgetEventsTest, ScrollbarAndScrollViewFollowEachOther) {
