@@ -68,8 +68,9 @@ void PopupPointsText::ShowPopupTxt(float PointsAmount, Vec3 pos, bool TextMsg) {
   Object::Destroy(&gameObject(), kLifetime);
   gameObject().SetActive(true);
   transform().SetPosition(pos);
-  if (TextRenderer* label = Label()) {
-    label->text = AwardText(PointsAmount, TextMsg);
+  const std::string text = AwardText(PointsAmount, TextMsg);
+  for (TextRenderer* label : Labels()) {
+    label->text = text;
     label->color.a = 1.f;
   }
   shownTime = 0.f;
@@ -83,13 +84,14 @@ void PopupPointsText::Update() {
   }
   shownTime += Time::deltaTime;
   transform().Translate(Vec3(0.f, riseSpeed * Time::deltaTime, 0.f));
-  if (TextRenderer* label = Label(); label && fadeSeconds > 0.f)
-    label->color.a = Mathf::Clamp01((kLifetime - shownTime) / fadeSeconds);
+  if (fadeSeconds <= 0.f) return;
+  const float alpha = Mathf::Clamp01((kLifetime - shownTime) / fadeSeconds);
+  for (TextRenderer* label : Labels()) label->color.a = alpha;
 }
 
-TextRenderer* PopupPointsText::Label() const {
+std::vector<TextRenderer*> PopupPointsText::Labels() const {
   GameObject* holder = GoalPointsTextRect.get();
-  return (holder ? *holder : gameObject()).GetComponent<TextRenderer>();
+  return (holder ? *holder : gameObject()).GetComponentsInChildren<TextRenderer>(true);
 }
 
 void PopupPointsText::Reflect(Reflector& r) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -13,7 +14,8 @@ class TextRenderer;
 /// copies of it, each removed 1.5 s after it was shown. A pop-up that is not shown hides itself.
 class PopupPointsText final : public Component {
  public:
-  /// The object whose TextRenderer shows the award (designer); empty: this object's own.
+  /// The object whose TextRenderers (with those of its children, such as a shadow) show the award
+  /// (designer); empty: this object's own.
   Ref<GameObject> GoalPointsTextRect;
   /// World units a shown pop-up rises per second.
   float riseSpeed = 0.8f;
@@ -43,6 +45,6 @@ class PopupPointsText final : public Component {
   static void Describe(ClassBuilder& t);
 
  private:
-  TextRenderer* Label() const;
+  std::vector<TextRenderer*> Labels() const;
   void RegisterAsTemplate();
 };

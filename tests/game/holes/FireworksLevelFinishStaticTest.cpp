@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/ParticleSystem.h"
+#include "game/holes/FireworksLevelFinishStatic.h"
+#include "game/holes/PointsFixture.h"
+
+namespace {
+
+class FireworksLevelFinishStaticTest : public PointsFixture {};
+
+TEST_F(FireworksLevelFinishStaticTest, TheFirstFireworksAreKeptHiddenAcrossSceneLoads) {
+  GameObject* first = ObjectPaths::FindById("fireworks");
+  ASSERT_NE(first, nullptr);
+  FireworksLevelFinishStatic* kept = FireworksLevelFinishStatic::instance();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(&kept->gameObject(), first);
+  EXPECT_TRUE(kept->mainInstance);
+  EXPECT_FALSE(first->activeSelf());
+
+  Load("points_next_level.json");
+  Frames(1);
+  EXPECT_EQ(FireworksLevelFinishStatic::instance(), kept) << "the same object survives the load";
+  GameObject* second = ObjectPaths::FindById("fireworks");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(second->activeSelf());
+  EXPECT_FALSE(second->GetComponent<FireworksLevelFinishStatic>()->mainInstance);
+}
+
+TEST_F(FireworksLevelFinishStaticTest, ShownOverTheViewForTwelveRealSecondsThenHiddenForTheNextTime) {
+  Load("points_next_level.json");
+  Frames(1);
+  FireworksLevelFinishStatic* kept = FireworksLevelFinishStatic::instance();
+  ASSERT_NE(kept, nullptr);
+  // The level-complete screen stops the game; the fireworks count real time.
+  Time::timeScale = 0.f;
+  ObjectPaths::FindById("fireworks")->GetComponent<FireworksLevelFinishStatic>()->InitFireworks();
+  EXPECT_TRUE(kept->gameObject().activeSelf()) << "a later scene's copy shows the kept one";
+  EXPECT_FLOAT_EQ(kept->transform().position().x, -2.f);
+  EXPECT_FLOAT_EQ(kept->transform().position().y, 7.f);
+  auto particles = kept->GetComponentsInChildren<ParticleSystem>();
+  ASSERT_FALSE(particles.empty());
+  for (ParticleSystem* p : particles) EXPECT_TRUE(p->isPlaying()) << p->gameObject().name();
+  Seconds(11.9f);
+  EXPECT_TRUE(kept->gameObject().activeSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(kept->gameObject().activeSelf());
+
+  Time::timeScale = 1.f;
+  kept->InitFireworks();
+  EXPECT_TRUE(kept->gameObject().activeSelf()) << "the next completion shows them again";
+  Seconds(6.f);
+  kept->InitFireworks();
+  Seconds(10.f);
+  EXPECT_TRUE(kept->gameObject().activeSelf()) << "a second show within the 12 s starts them afresh";
+  Seconds(2.1f);
+  EXPECT_FALSE(kept->gameObject().activeSelf());
+}
+
+}  // namespace
