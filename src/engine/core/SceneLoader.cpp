@@ -177,6 +177,21 @@ bool SceneLoader::Check(const std::filesystem::path& file, std::vector<std::stri
   return Build(file, scratch, roots, errors);
 }
 
+std::unique_ptr<GameObject> SceneLoader::BuildPrefabObject(const std::string& prefabName,
+                                                           std::vector<std::string>& errors) {
+  errors_.clear();
+  tasks_.clear();
+  const json entry = {{"prefab", prefabName}};
+  scopes_.push_back(std::make_unique<Scope>());
+  std::unique_ptr<GameObject> obj = BuildObject(entry, "prefab \"" + prefabName + "\"", "", *scopes_.back(), 0);
+  RunFieldTasks();
+  errors = errors_;
+  tasks_.clear();
+  scopes_.clear();
+  if (!errors_.empty()) obj.reset();
+  return obj;
+}
+
 std::unique_ptr<GameObject> SceneLoader::BuildObject(const json& entry, const std::string& file,
                                                      const std::string& pointer, Scope& scope, int depth) {
   if (!entry.is_object()) {

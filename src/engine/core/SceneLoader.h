@@ -23,6 +23,9 @@ class SceneLoader final {
              std::vector<std::string>& errors);
   /// Validates a scene or prefab file (a prefab holds one object entry).
   bool Check(const std::filesystem::path& file, std::vector<std::string>& errors);
+  /// Builds the object of content/prefabs/NAME.json, not attached and not awoken: a template for
+  /// Instantiate. Null, with the errors, when the prefab is missing or broken.
+  std::unique_ptr<GameObject> BuildPrefabObject(const std::string& prefabName, std::vector<std::string>& errors);
 
  private:
   struct Scope;

@@ -7,6 +7,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/AdsModule.h"
 #include "game/ball/Touchable.h"
 #include "game/level/GameConditions.h"
 #include "game/level/LevelHooks.h"
@@ -138,6 +139,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Field("IsGameEnded", IsGameEnded);
   r.Field("_AudioCollection", _AudioCollection);
   r.Field("menuGroup", menuGroup);
+  r.Field("adsModule", adsModule);
   r.Field("UtilityUpdateRate", UtilityUpdateRate);
   r.Field("MultiPush", MultiPush);
   r.Property<Ref<GameMenu>>(

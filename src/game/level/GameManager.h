@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "game/level/BaseOperations.h"
 
+class AdsModule;
 class GameConditions;
 class GameMenu;
 class GameObject;
@@ -39,6 +40,8 @@ class GameManager final : public Component {
   /// The `AudioCollection`.
   Ref<Component> _AudioCollection;
   Ref<GameMenu> menuGroup;
+  /// The scene's advertising (the rewarded video on continue).
+  Ref<AdsModule> adsModule;
   /// Level-state checks per second.
   int UtilityUpdateRate = 20;
   /// The `MultiBallPushDetector` of a multi-ball level; none elsewhere.
