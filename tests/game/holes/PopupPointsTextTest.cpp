@@ -14,7 +14,7 @@ class PopupPointsTextTest : public PointsFixture {
     Localisation::LocTextsRu.Initalize();
     Localisation::LocPointer = english ? static_cast<CLocTexts*>(&Localisation::LocTextsEn) : &Localisation::LocTextsRu;
   }
-  /// Every text the pop-up writes the award to (the label and its shadow).
+  /// Every text the pop-up writes the award to (the label and its outline).
   static std::vector<std::string> Texts(PopupPointsText& popup) {
     std::vector<std::string> texts;
     for (TextRenderer* label : popup.GetComponentsInChildren<TextRenderer>(true)) texts.push_back(label->text);
@@ -40,7 +40,7 @@ TEST_F(PopupPointsTextTest, TheAwardIsAPlusThePointsASpaceAndTheWordWhenAsked) {
     UseLanguage(c.english);
     PopupPointsText* shown = PopupPointsText::ShowCopy(c.points, Vec3(1.f, 2.f), c.word);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Texts(*shown), (std::vector<std::string>{c.expected, c.expected}));
+    EXPECT_EQ(Texts(*shown), std::vector<std::string>(5, c.expected));
     EXPECT_TRUE(shown->is_showed);
     EXPECT_TRUE(shown->gameObject().activeInHierarchy());
   }
