@@ -87,7 +87,7 @@ GameObject* ChildAt(GameObject* object, std::size_t i) {
 
 Text* FirstChildText(GameObject* object) {
   GameObject* child = FirstChild(object);
-  return child ? child->GetComponentInChildren<Text>() : nullptr;
+  return child ? child->GetComponentInChildren<Text>(true) : nullptr;
 }
 
 /// A decimal 32-bit number, the whole text (blanks around it allowed).
@@ -121,18 +121,30 @@ void PauseAllLoops() {
   if (AudioCollection* audio = Audio()) audio->pauseAllLoop();
 }
 
+/// Buttons of kept containers outlive the menu that hooked them: they are remembered for the run.
+std::vector<Ref<Button>>& SoundHookedForRun() {
+  static std::vector<Ref<Button>> buttons;
+  return buttons;
+}
+
+bool Contains(const std::vector<Ref<Button>>& list, const Button* button) {
+  return std::any_of(list.begin(), list.end(), [&](const Ref<Button>& b) { return b.get() == button; });
+}
+
+void AddClickSound(Button& button) {
+  button.onClick.AddListener([] {
+    if (AudioCollection* audio = Audio()) audio->SimpleBtnClick();
+  });
+}
+
+/// Replaces a button's actions; a button that had its click sound keeps it.
 void SetButtonAction(GameObject* object, std::function<void()> action) {
   Button* button = object ? object->GetComponent<Button>() : nullptr;
   if (!button) return;
   button->onClick.RemoveAllListeners();
   button->onClick.actions.clear();
   button->onClick.AddListener(std::move(action));
-}
-
-/// Buttons of kept containers outlive the menu that hooked them: they are remembered for the run.
-std::vector<Ref<Button>>& SoundHookedForRun() {
-  static std::vector<Ref<Button>> buttons;
-  return buttons;
+  if (Contains(SoundHookedForRun(), button)) AddClickSound(*button);
 }
 
 std::size_t CharacterCount(const std::string& utf8) {
@@ -140,9 +152,6 @@ std::size_t CharacterCount(const std::string& utf8) {
       std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool Contains(const std::vector<Ref<Button>>& list, const Button* button) {
-  return std::any_of(list.begin(), list.end(), [&](const Ref<Button>& b) { return b.get() == button; });
-}
 }  // namespace
 
 GameMenu* GameMenu::instance() {
@@ -218,17 +227,17 @@ void GameMenu::Start() {
 }
 
 void GameMenu::LoadStoredSettings() {
-  if (Slider* music = MenuOptions.ScrollMusic ? MenuOptions.ScrollMusic->GetComponentInChildren<Slider>() : nullptr) {
+  if (Slider* music = MenuOptions.ScrollMusic ? MenuOptions.ScrollMusic->GetComponentInChildren<Slider>(true) : nullptr) {
     music->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("MusicVolume", 0.5f));
     if (AudioCollection* audio = Audio()) audio->SetMusicVolume(music->value);
   }
-  if (Slider* sound = MenuOptions.ScrollSound ? MenuOptions.ScrollSound->GetComponentInChildren<Slider>() : nullptr) {
+  if (Slider* sound = MenuOptions.ScrollSound ? MenuOptions.ScrollSound->GetComponentInChildren<Slider>(true) : nullptr) {
     sound->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("SoundVolume", 1.f));
     if (AudioCollection* audio = Audio()) audio->SetSndVolume(sound->value);
   }
   allow_toltips = PlayerPrefsHook::GetInt("Tooltips", 1) != 0;
   allow_TimeAdsRetry = PlayerPrefsHook::GetInt("AllowTimeAdsRetry", 0) != 0;
-  if (Toggle* toggle = MenuOptions.ToggleTooltips ? MenuOptions.ToggleTooltips->GetComponentInChildren<Toggle>() : nullptr)
+  if (Toggle* toggle = MenuOptions.ToggleTooltips ? MenuOptions.ToggleTooltips->GetComponentInChildren<Toggle>(true) : nullptr)
     toggle->SetIsOnWithoutNotify(allow_toltips);
 }
 
@@ -341,7 +350,6 @@ void GameMenu::BindPauseButtons() {
     SetButtonAction(ObjectOf(button), [self, action] {
       if (self) (self.get()->*action)();
     });
-    std::erase_if(SoundHookedForRun(), [&](const Ref<Button>& b) { return b.get() == button.get(); });
   };
   bind(pause->ContinueButton, &GameMenu::HudContainer);
   bind(pause->CompleteButton, &GameMenu::LevelCompleteContainer);
@@ -395,9 +403,7 @@ void GameMenu::HookButtonSounds() {
     ClickBtnList.emplace_back(button);
     if (Contains(SoundHookedForRun(), button)) continue;  // a kept button hooked by an earlier scene
     SoundHookedForRun().emplace_back(button);
-    button->onClick.AddListener([] {
-      if (AudioCollection* audio = Audio()) audio->SimpleBtnClick();
-    });
+    AddClickSound(*button);
   }
 }
 

@@ -36,7 +36,7 @@ void MenuButton::TaskOnClick() {
 std::string MenuButton::Label() const {
   const auto& children = gameObject().children();
   if (children.empty()) return {};
-  Text* text = children.front()->GetComponentInChildren<Text>();
+  Text* text = children.front()->GetComponentInChildren<Text>(true);
   return text ? text->text : std::string();
 }
 
