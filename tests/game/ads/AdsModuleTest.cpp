@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppOptions.h"
+#include "engine/app/Platform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/AdOverlay.h"
 #include "game/ads/FakeAdService.h"
 #include "game/ads/RewardedAds.h"
 #include "game/level/GameManager.h"
@@ -135,6 +138,29 @@ TEST(AdsModuleSettingsTest, DetachedModuleIsSafe) {
   fields.Find("reward_progress")->get(&value);
   EXPECT_FALSE(value);
   EXPECT_EQ(detached.rewardedAds(), nullptr);
+}
+
+TEST(AdsModuleLocalTest, TheVideoOnScreenGoesWithItsScene) {
+  for (bool unloadFirst : {true, false}) {
+    SCOPED_TRACE(unloadFirst ? "scene unloaded, then shutdown" : "shutdown");
+    Log::SetEchoToStderr(false);
+    auto engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
+    AppOptions options;
+    options.headless = true;
+    options.contentDir = HOLESHOT_CONTENT_DIR;
+    Platform::Install(*engine, options);
+    AdsModule* ads = GameObject::Create("Ads")->AddComponent<AdsModule>();
+    engine->Frame(1.f / 60.f);
+    ads->ShowRewardVideo();
+    for (int i = 0; i < 60; ++i) engine->Frame(1.f / 60.f);
+    ASSERT_EQ(Object::FindObjectsOfType<AdOverlay>().size(), 1u) << "loaded and on screen";
+    if (unloadFirst) {
+      engine->UnloadAll(false);
+      for (int i = 0; i < 400; ++i) engine->Frame(1.f / 60.f);
+      EXPECT_TRUE(Object::FindObjectsOfType<AdOverlay>().empty());
+    }
+    engine.reset();
+  }
 }
 
 }  // namespace

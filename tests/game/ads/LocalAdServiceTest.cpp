@@ -155,7 +155,9 @@ TEST_F(LocalAdServiceTest, WatchedToTheEndAfterTheCountdown) {
   Text* countdown = overlay->countdownText.get();
   ASSERT_NE(countdown, nullptr);
   EXPECT_EQ(countdown->text, "3");
-  EXPECT_GE(overlay->GetComponent<Canvas>()->sortingOrder, 1000) << "over every other canvas";
+  auto canvases = overlay->GetComponentsInChildren<Canvas>();
+  EXPECT_EQ(canvases.size(), 2u) << "the dimmed screen, and the advertisement in the game's shape";
+  for (Canvas* canvas : canvases) EXPECT_GE(canvas->sortingOrder, 1000) << "over the game's canvases";
   RealSeconds(1.1f);
   EXPECT_EQ(countdown->text, "2");
   RealSeconds(1.7f);
