@@ -14,7 +14,7 @@
 HOLESHOT_COMPONENT(AdOverlay);
 
 namespace {
-constexpr float kPulseSpeed = 4.f;   // radians per second
+constexpr float kPulseSpeed = 4.f;  // radians per second
 constexpr float kPulseAmount = 0.06f;
 constexpr float kShadowLowest = 0.45f;  // shadow width while the ball is at its highest, a fraction
 }  // namespace

@@ -67,14 +67,18 @@ void AdsModule::SetFlag(bool RewardedAds::*flag, bool value) { Ads().*flag = val
 
 void AdsModule::Reflect(Reflector& r) {
   Component::Reflect(r);
-  r.Property<bool>("reward_loaded", [this] { return Flag(&RewardedAds::reward_loaded); },
-                   [this](bool v) { SetFlag(&RewardedAds::reward_loaded, v); });
-  r.Property<bool>("need_showed", [this] { return Flag(&RewardedAds::need_showed); },
-                   [this](bool v) { SetFlag(&RewardedAds::need_showed, v); });
-  r.Property<bool>("reward_progress", [this] { return Flag(&RewardedAds::reward_progress); },
-                   [this](bool v) { SetFlag(&RewardedAds::reward_progress, v); });
-  r.Property<bool>("reward_status", [this] { return Flag(&RewardedAds::reward_status); },
-                   [this](bool v) { SetFlag(&RewardedAds::reward_status, v); });
+  r.Property<bool>(
+      "reward_loaded", [this] { return Flag(&RewardedAds::reward_loaded); },
+      [this](bool v) { SetFlag(&RewardedAds::reward_loaded, v); });
+  r.Property<bool>(
+      "need_showed", [this] { return Flag(&RewardedAds::need_showed); },
+      [this](bool v) { SetFlag(&RewardedAds::need_showed, v); });
+  r.Property<bool>(
+      "reward_progress", [this] { return Flag(&RewardedAds::reward_progress); },
+      [this](bool v) { SetFlag(&RewardedAds::reward_progress, v); });
+  r.Property<bool>(
+      "reward_status", [this] { return Flag(&RewardedAds::reward_status); },
+      [this](bool v) { SetFlag(&RewardedAds::reward_status, v); });
 }
 
 void AdsModule::Describe(ClassBuilder& t) {

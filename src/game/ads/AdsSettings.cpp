@@ -25,7 +25,8 @@ void ReadAdUnits(const json& value, AdsSettings& s, const std::string& where, st
     if (id.is_string() && !id.get<std::string>().empty())
       s.adUnitIds[platform] = id.get<std::string>();
     else
-      errors.push_back(where + "/adUnitId/" + platform + ": expected an ad unit id (a non-empty text), got " + id.dump());
+      errors.push_back(where + "/adUnitId/" + platform + ": expected an ad unit id (a non-empty text), got " +
+                       id.dump());
   }
 }
 
@@ -95,8 +96,7 @@ AdsSettings AdsSettings::Load(const std::filesystem::path& file, std::vector<std
     if (key == "adUnitId")
       ReadAdUnits(value, s, where + " ", errors);
     else if (key == "videoSeconds")
-      ReadSeconds(value, s.videoSeconds, 0.f, kMaxVideoSeconds, false, "more than 0, at most 600 seconds", at,
-                  errors);
+      ReadSeconds(value, s.videoSeconds, 0.f, kMaxVideoSeconds, false, "more than 0, at most 600 seconds", at, errors);
     else if (key == "loadDelay")
       ReadSeconds(value, s.loadDelay, 0.f, kMaxLoadDelay, true, "0 to 60 seconds", at, errors);
     else if (key == "available")

@@ -1,5 +1,3 @@
-#include "game/ads/AdsModule.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/AdOverlay.h"
+#include "game/ads/AdsModule.h"
 #include "game/ads/FakeAdService.h"
 #include "game/ads/RewardedAds.h"
 #include "game/level/GameManager.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/RunBinary.h"
@@ -18,10 +18,15 @@ using nlohmann::json;
 class AdsRunTest : public ::testing::Test {
  protected:
   std::vector<json> Run(const std::vector<std::string>& commands) {
-    std::string scene = (fs::path(HOLESHOT_TEST_FIXTURES).parent_path() / "game/ads/content/scenes/ads_continue.json").string();
-    std::string input = R"({"cmd":"load","scene":")" + scene + "\"}\n" + R"({"cmd":"frames","n":1})" "\n" +
-                        R"({"cmd":"call","path":"@GameMenu","method":"changeDisplayState","args":["GamePausedScreen"]})" "\n" +
-                        R"({"cmd":"log"})" "\n";
+    std::string scene =
+        (fs::path(HOLESHOT_TEST_FIXTURES).parent_path() / "game/ads/content/scenes/ads_continue.json").string();
+    std::string input = R"({"cmd":"load","scene":")" + scene + "\"}\n" +
+                        R"({"cmd":"frames","n":1})"
+                        "\n" +
+                        R"({"cmd":"call","path":"@GameMenu","method":"changeDisplayState","args":["GamePausedScreen"]})"
+                        "\n" +
+                        R"({"cmd":"log"})"
+                        "\n";
     for (auto& c : commands) input += c + "\n";
     std::string args = std::string("run - --content ") + HOLESHOT_CONTENT_DIR + " --data-dir " + ::testing::TempDir() +
                        "holeshot-ads-" + std::to_string(getpid());

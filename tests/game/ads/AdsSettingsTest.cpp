@@ -1,12 +1,12 @@
-#include "game/ads/AdsSettings.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "game/ads/AdsSettings.h"
 
 namespace {
 namespace fs = std::filesystem;

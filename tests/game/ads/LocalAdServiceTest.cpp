@@ -1,5 +1,3 @@
-#include "game/ads/LocalAdService.h"
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdOverlay.h"
 #include "game/ads/FakeAdService.h"
+#include "game/ads/LocalAdService.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -119,7 +118,10 @@ TEST_F(LocalAdServiceTest, ShowFailures) {
   const Case cases[] = {
       {"shows set to fail", true, true, false, {"FailedToShow u InternalError: Showing is set to fail (failShow)"}},
       {"nothing loaded", false, false, false, {"FailedToShow u NotReady: No advertisement is loaded for this ad unit"}},
-      {"one already on screen", false, true, true,
+      {"one already on screen",
+       false,
+       true,
+       true,
        {"FailedToShow u AlreadyShowing: Another advertisement is on screen"}},
   };
   for (const Case& c : cases) {

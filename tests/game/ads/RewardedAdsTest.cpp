@@ -1,5 +1,3 @@
-#include "game/ads/RewardedAds.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/FakeAdService.h"
+#include "game/ads/RewardedAds.h"
 
 namespace {
 
