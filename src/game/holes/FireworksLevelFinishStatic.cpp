@@ -1,7 +1,10 @@
 #include "game/holes/FireworksLevelFinishStatic.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,6 +39,18 @@ void FireworksLevelFinishStatic::Show() {
   // A second completion within the 12 s shows them for another 12 s.
   StopRoutine(hideRoutine_);
   hideRoutine_ = StartRoutine(HideLater());
+}
+
+void FireworksLevelFinishStatic::Update() {
+  // The level-complete screen stops game time, and particles live in game time: the frame's
+  // missing real time is given to them here, so that the fireworks go on over the stopped game.
+  const float real = std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
+  const float missing = real - Time::deltaTime;
+  if (missing <= 0.f) return;
+  const float scaled = Time::deltaTime;
+  Time::deltaTime = missing;
+  for (ParticleSystem* particles : GetComponentsInChildren<ParticleSystem>()) particles->Update();
+  Time::deltaTime = scaled;
 }
 
 Routine FireworksLevelFinishStatic::HideLater() {

@@ -22,6 +22,8 @@ class FireworksLevelFinishStatic final : public Component {
   void InitFireworks();
 
   void Awake() override;
+  /// Keeps the particles going in real time while the game is stopped.
+  void Update() override;
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextRenderer.h"
 #include "game/holes/HoleHooks.h"
 #include "game/localisation/Localisation.h"
@@ -73,8 +74,30 @@ void PopupPointsText::ShowPopupTxt(float PointsAmount, Vec3 pos, bool TextMsg) {
     label->text = text;
     label->color.a = 1.f;
   }
+  KeepInView();
   shownTime = 0.f;
   is_showed = true;
+}
+
+void PopupPointsText::KeepInView() {
+  // An award at the edge of the field would write half of its text off the screen.
+  Camera* camera = Camera::main();
+  GameObject* holder = GoalPointsTextRect.get();
+  GameObject& moved = holder ? *holder : gameObject();
+  TextRenderer* label = moved.GetComponent<TextRenderer>();
+  if (!camera || !label) return;
+  const Bounds block = label->bounds();
+  if (block.size().x <= 0.f) return;
+  const float left = camera->ViewportToWorldPoint(Vec3(0.f, 0.f)).x + kViewMargin;
+  const float right = camera->ViewportToWorldPoint(Vec3(1.f, 1.f)).x - kViewMargin;
+  float shift = 0.f;
+  if (block.max().x - block.min().x > right - left)
+    shift = (left + right) * 0.5f - block.center.x;
+  else if (block.min().x < left)
+    shift = left - block.min().x;
+  else if (block.max().x > right)
+    shift = right - block.max().x;
+  if (shift != 0.f) moved.transform().Translate(Vec3(shift, 0.f, 0.f));
 }
 
 void PopupPointsText::Update() {

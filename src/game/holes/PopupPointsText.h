@@ -28,6 +28,8 @@ class PopupPointsText final : public Component {
 
   /// Seconds a shown pop-up lives.
   static constexpr float kLifetime = 1.5f;
+  /// World units kept between the text and the edges of the view.
+  static constexpr float kViewMargin = 0.1f;
 
   /// Shows this copy at pos (a world point): "+", the points, a space, and the current language's
   /// points word when TextMsg. The copy destroys itself after kLifetime seconds of game time.
@@ -47,4 +49,6 @@ class PopupPointsText final : public Component {
  private:
   std::vector<TextRenderer*> Labels() const;
   void RegisterAsTemplate();
+  /// Slides the text sideways so that all of it lies inside the main camera's view.
+  void KeepInView();
 };

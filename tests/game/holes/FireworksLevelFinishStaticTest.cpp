@@ -41,7 +41,14 @@ TEST_F(FireworksLevelFinishStaticTest, ShownOverTheViewForTwelveRealSecondsThenH
   auto particles = kept->GetComponentsInChildren<ParticleSystem>();
   ASSERT_FALSE(particles.empty());
   for (ParticleSystem* p : particles) EXPECT_TRUE(p->isPlaying()) << p->gameObject().name();
-  Seconds(11.9f);
+  // Every firework bursts within its first cycle although game time stands still.
+  std::vector<bool> burst(particles.size(), false);
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    for (std::size_t i = 0; i < particles.size(); ++i) burst[i] = burst[i] || particles[i]->particleCount() > 0;
+  }
+  EXPECT_EQ(burst, std::vector<bool>(particles.size(), true));
+  Seconds(9.9f);
   EXPECT_TRUE(kept->gameObject().activeSelf());
   Seconds(0.2f);
   EXPECT_FALSE(kept->gameObject().activeSelf());

@@ -60,6 +60,21 @@ TEST_F(PopupPointsTextTest, ACopyShowsWhereThePointsWereEarnedForOneAndAHalfSeco
   EXPECT_FALSE(shown) << "gone 1.6 s later";
 }
 
+TEST_F(PopupPointsTextTest, AnAwardAtTheEdgeOfTheViewIsWrittenInsideIt) {
+  UseLanguage(false);
+  Frames(1);
+  // The fixture's camera shows x from 3 - 2.8125 to 3 + 2.8125 on the headless 540 x 960 target.
+  for (float x : {0.2f, 5.8f, 3.f}) {
+    PopupPointsText* shown = PopupPointsText::ShowCopy(100.f, Vec3(x, 0.f), true);
+    ASSERT_NE(shown, nullptr);
+    Bounds block = shown->GoalPointsTextRect->GetComponent<TextRenderer>()->bounds();
+    ASSERT_GT(block.size().x, 1.f) << "the text is measured";
+    EXPECT_GE(block.min().x, 0.1875f + 0.09f) << x;
+    EXPECT_LE(block.max().x, 5.8125f - 0.09f) << x;
+    if (x == 3.f) EXPECT_NEAR(block.center.x, 3.f, 1e-4f) << "a text well inside stays centred";
+  }
+}
+
 TEST_F(PopupPointsTextTest, TheTemplateStaysHiddenAndIsKeptAcrossSceneLoads) {
   GameObject* first = ObjectPaths::FindById("popup");
   ASSERT_NE(first, nullptr);
