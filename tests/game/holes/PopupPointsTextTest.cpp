@@ -71,7 +71,9 @@ TEST_F(PopupPointsTextTest, AnAwardAtTheEdgeOfTheViewIsWrittenInsideIt) {
     ASSERT_GT(block.size().x, 1.f) << "the text is measured";
     EXPECT_GE(block.min().x, 0.1875f + 0.09f) << x;
     EXPECT_LE(block.max().x, 5.8125f - 0.09f) << x;
-    if (x == 3.f) EXPECT_NEAR(block.center.x, 3.f, 1e-4f) << "a text well inside stays centred";
+    if (x == 3.f) {
+      EXPECT_NEAR(block.center.x, 3.f, 1e-4f) << "a text well inside stays centred";
+    }
   }
 }
 
