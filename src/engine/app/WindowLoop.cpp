@@ -153,8 +153,10 @@ void WindowLoop::PollEvents() {
 
 void WindowLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) render_.graphics().UpdateSize();
-  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendApplicationPause(true);
-  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendApplicationPause(false);
+  // Minimising is a pause of its own: some desktops keep the focus on a minimised window.
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SendApplicationPause(true);
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED)
+    engine_.SendApplicationPause(false);
 }
 
 void WindowLoop::HandleKey(const SDL_KeyboardEvent& e) {

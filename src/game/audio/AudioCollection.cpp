@@ -12,6 +12,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/audio/AudioMenuLink.h"
+#include "game/progress/PlayerPrefsHook.h"
 #include "game/audio/MultipleSndObjLoader.h"
 #include "game/level/LevelHooks.h"
 
@@ -74,8 +75,9 @@ void AudioCollection::Awake() {
   for (std::size_t i = 0; i < AllSndStatic.size(); ++i) AddClipShortCut(AllSndStatic[i], static_cast<int>(i));
   SndSourceLoop = MakeLoopCopy();
   SndSourceLoopMusic = MakeLoopCopy();
-  SetSndVolume(AudioMenuLink::currentSndVolume());
-  SetMusicVolume(AudioMenuLink::currentMusicVolume());
+  // The player's volumes until the scene's menu applies them again with its sliders.
+  SetSndVolume(PlayerPrefsHook::GetFloat("SoundVolume", 1.f));
+  SetMusicVolume(PlayerPrefsHook::GetFloat("MusicVolume", 0.5f));
 }
 
 void AudioCollection::OnDestroy() {

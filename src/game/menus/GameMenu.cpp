@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/ads/AdsModule.h"
 #include "game/audio/AudioCollection.h"
 #include "game/audio/MultipleSndObjLoader.h"
 #include "game/level/GameConditions.h"
@@ -112,6 +113,12 @@ PlayerStats* Stats() {
 }
 
 AudioCollection* Audio() { return AudioCollection::Instance(); }
+
+/// The video plays over the game, which does not wait for it.
+void RequestRewardVideo() {
+  GameManager* gm = GameManager::_Instance.get();
+  if (AdsModule* ads = gm ? gm->adsModule.get() : nullptr) ads->ShowRewardVideo();
+}
 
 void Play(const std::string& key) {
   if (AudioCollection* audio = Audio()) audio->play(key, false);
@@ -749,7 +756,7 @@ void GameMenu::ContinueAdsContainer(bool timeCondition) {
 
 void GameMenu::ContinueGameOver() {
   LevelsRewardDictionary.try_emplace(current_level, true);
-  if (MenuHooks::showRewardVideo) MenuHooks::showRewardVideo();
+  RequestRewardVideo();
   if (GameManager* gm = GameManager::_Instance.get()) gm->IsGameEnded = false;
   CloaseAllContainers();
   changeDisplayState(displayStates::hudScreen);
@@ -757,7 +764,7 @@ void GameMenu::ContinueGameOver() {
 
 void GameMenu::ContinueGameOverTime() {
   LevelsRewardDictionary.try_emplace(current_level, true);
-  if (MenuHooks::showRewardVideo) MenuHooks::showRewardVideo();
+  RequestRewardVideo();
   GameConditions* rules = Rules();
   if (PlayerStats* stats = Stats(); stats && rules) stats->time = rules->added_levelTime / 2.f;
   if (GameManager* gm = GameManager::_Instance.get()) gm->IsGameEnded = false;

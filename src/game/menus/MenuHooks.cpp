@@ -8,7 +8,6 @@ void MenuHooks::Reset() {
   changePlaneSideOffset = nullptr;
   activatePlaneBySlider = nullptr;
   showPlaneActivationButton = nullptr;
-  showRewardVideo = nullptr;
   activatePlaceObject = nullptr;
   showElectrofor = nullptr;
 }

@@ -27,10 +27,6 @@ struct MenuHooks final {
   /// `PlaneObj.LevelPlane.ShowActivationButton()`.
   static inline std::function<void()> showPlaneActivationButton;
 
-  // --- advertising ---
-  /// `ShowRewardVideo()` of the scene's advertising module.
-  static inline std::function<void()> showRewardVideo;
-
   // --- other props ---
   /// `ActivatePlaceObject()` of the level's big-ball control.
   static inline std::function<void()> activatePlaceObject;

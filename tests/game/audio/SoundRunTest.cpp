@@ -81,7 +81,7 @@ TEST_F(SoundRunTest, EffectsAndMusicSoundWhenTheyAreAskedFor) {
   EXPECT_LT(Peak(0.0, chime), 0.001f) << "silence before the chime";
   EXPECT_GT(Peak(chime, chime + 0.3), 0.3f);
   EXPECT_LT(Peak(chime + 1.1, music), 0.001f) << "the chime has rung out";
-  EXPECT_GT(Peak(music + 0.2, music + 0.9), 0.2f) << "the music plays";
+  EXPECT_GT(Peak(music + 0.2, music + 0.9), 0.1f) << "the music plays, at the default half volume";
 }
 
 }  // namespace
