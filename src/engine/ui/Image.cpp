@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Mathf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,10 +106,17 @@ void Image::Draw(const UIDrawContext& context, const Rect& area) {
   Color c = drawColor();
   SDL_Color tint{c.R8(), c.G8(), c.B8(), c.A8()};
   SDL_FRect box = context.ToSdl(rect);
+  // Dials and arrows turn with their object, about the rect's centre (anticlockwise, y up).
+  const float turn = transform().localRotation() * Mathf::Deg2Rad;
+  const float cosT = std::cos(turn), sinT = std::sin(turn);
+  const float cx = box.x + box.w * 0.5f, cy = box.y + box.h * 0.5f;
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(triangles.size());
-  for (Vec2 p : triangles)
-    vertices.push_back(SDL_Vertex{{box.x + p.x * box.w, box.y + (1.f - p.y) * box.h}, tint, {p.x, 1.f - p.y}});
+  for (Vec2 p : triangles) {
+    float dx = (p.x - 0.5f) * box.w, dy = (0.5f - p.y) * box.h;
+    SDL_FPoint at{cx + dx * cosT + dy * sinT, cy - dx * sinT + dy * cosT};
+    vertices.push_back(SDL_Vertex{at, tint, {p.x, 1.f - p.y}});
+  }
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(context.renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }

@@ -70,6 +70,9 @@ TEST_F(ImageFillTest, FilledImagesShowOnlyTheirFillAmount) {
       {"clock80", 0.65f, 0.1f, Seen::Other},
       {"clock80", 0.95f, 0.48f, Seen::Red},
       {"empty", 0.05f, 0.5f, Seen::Other},
+      // turned half a turn, a fill from the left shows on the right
+      {"turned", 0.75f, 0.5f, Seen::Red},
+      {"turned", 0.25f, 0.5f, Seen::Other},
       // a sprite filled halfway shows its left (red) half only
       {"sprite50", 0.25f, 0.5f, Seen::Red},
       {"sprite50", 0.75f, 0.5f, Seen::Other},
