@@ -29,8 +29,9 @@ float ScrollRect::verticalNormalizedPosition() const {
 void ScrollRect::SetVerticalNormalizedPosition(float position) {
   RectTransform* c = awoken() ? content.get() : nullptr;
   if (!c || std::isnan(position)) return;
-  float range = std::max(0.f, Range());
-  float wantedBottom = View().y - std::clamp(position, 0.f, 1.f) * range;
+  float range = Range();
+  // Content shorter than the view stays against its top, as a short list does.
+  float wantedBottom = View().y - (range > 0.f ? std::clamp(position, 0.f, 1.f) * range : range);
   Scroll(wantedBottom - c->screenRect().y);
   Report();
 }
