@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -15,8 +18,19 @@ namespace {
 class PauseOptionsTest : public MenuFixture {};
 
 TEST_F(PauseOptionsTest, PauseSavesAndShowsCompleteOnlyOnceTheTargetIsReached) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("holeshot-pause-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(KeyValueStore::Current().Open(dir));
   menu->HudContainer();
   PlayerPrefsHook::SetInt("levelReached", 3);
+  menu->PauseContainer();
+  KeyValueStore onDisk;
+  ASSERT_TRUE(onDisk.Open(dir));
+  EXPECT_EQ(onDisk.GetInt("levelReached", 0), 3) << "the pause saved the store";
+  onDisk.Close();
+  std::filesystem::remove_all(dir);
+
+  menu->HudContainer();
   stats->currScore = 10;
   menu->PauseContainer();
   EXPECT_EQ(menu->CurrentMenuState, displayStates::GamePausedScreen);
