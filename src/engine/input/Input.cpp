@@ -49,6 +49,11 @@ void Input::QueueText(std::string utf8) {
   State().queue.push_back(std::move(e));
 }
 
+void Input::QueueScroll(Vec2 lines) {
+  Event e{Event::Kind::Scroll, PointerAction::Move, lines, 0, 1.f, {}, false};
+  State().queue.push_back(std::move(e));
+}
+
 void Input::ApplyFinger(InputState& s, const Event& e, std::vector<int>& touchedThisFrame) {
   auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
   touchedThisFrame.push_back(e.id);
@@ -94,6 +99,7 @@ void Input::BeginFrame() {
   s.keysDown.clear();
   s.keysUp.clear();
   s.text.clear();
+  s.scroll = {};
 
   std::vector<int> touched;
   std::vector<Event> queue = std::move(s.queue);
@@ -122,6 +128,7 @@ void Input::BeginFrame() {
         }
         break;
       case Event::Kind::Text: s.text += e.text; break;
+      case Event::Kind::Scroll: s.scroll += e.position; break;
     }
   }
   if (s.scriptedTouches) {

@@ -25,6 +25,8 @@ class Input final {
   static bool GetKey(std::string_view key);
   static bool GetKeyDown(std::string_view key);
   static bool GetKeyUp(std::string_view key);
+  /// Mouse wheel movement this frame, in wheel lines: +y away from the user, +x to the right.
+  static Vec2 mouseScrollDelta() { return State().scroll; }
   /// Text typed this frame (UTF-8).
   static const std::string& inputString() { return State().text; }
   /// Pointer events arrive as touches (a phone) rather than as the mouse (a desktop).
@@ -39,6 +41,8 @@ class Input final {
   static void QueueFinger(int fingerId, PointerAction action, Vec2 screen, float pressure);
   static void QueueKey(std::string key, bool down);
   static void QueueText(std::string utf8);
+  /// Wheel movement in lines, in the same directions as mouseScrollDelta.
+  static void QueueScroll(Vec2 lines);
   /// Applies the queued events: this frame's state. Called at the start of each frame.
   static void BeginFrame();
   static void Reset();
@@ -52,7 +56,7 @@ class Input final {
 
  private:
   struct Event {
-    enum class Kind { Pointer, Finger, Key, Text } kind;
+    enum class Kind { Pointer, Finger, Key, Text, Scroll } kind;
     PointerAction action = PointerAction::Down;
     Vec2 position;
     int id = 0;
@@ -63,6 +67,7 @@ class Input final {
   struct InputState {
     std::vector<Touch> touches;
     Vec2 mouse;
+    Vec2 scroll;
     bool held[3] = {false, false, false};
     bool pressed[3] = {false, false, false};
     bool released[3] = {false, false, false};

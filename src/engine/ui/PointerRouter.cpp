@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UILayout.h"
 
 namespace {
@@ -75,7 +78,23 @@ void PointerRouter::Route(const UILayout& layout) {
   if (s.up && pressing_) Release(layout, s.position, s.canceled);
   // A lifted finger hovers over nothing.
   if (Input::touchMode && s.up) Hover(nullptr, s.position);
+  if (!Input::touchMode) Wheel(layout, s.position);
   lastPosition_ = s.position;
+}
+
+void PointerRouter::Wheel(const UILayout& layout, Vec2 position) {
+  Vec2 lines = Input::mouseScrollDelta();
+  if (lines.y == 0.f) return;
+  // The nearest scroll view around the element under the mouse, within its canvas.
+  const UIElement* hit = layout.Hit(position);
+  for (GameObject* g = hit ? hit->object : nullptr; g; g = g->parent()) {
+    for (ScrollRect* view : g->GetComponents<ScrollRect>())
+      if (view->isActiveAndEnabled()) {
+        view->OnScroll(lines);
+        return;
+      }
+    if (g->GetComponent<Canvas>()) return;
+  }
 }
 
 void PointerRouter::Hover(PointerTarget* target, Vec2 position) {

@@ -10,7 +10,8 @@ class UILayout;
 
 /// Turns the pointer (the mouse, or the first touch in touch mode) into widget events: enter and
 /// exit, press, drag, release and click. A press held on an interactive widget is the UI's:
-/// Input::pointerCapturedByUI is set from that press through the frame of its release.
+/// Input::pointerCapturedByUI is set from that press through the frame of its release. The mouse
+/// wheel scrolls the scroll view under the mouse.
 class PointerRouter final {
  public:
   /// Pixels the pointer moves before a press turns into a drag.
@@ -35,6 +36,8 @@ class PointerRouter final {
   void Move(Vec2 position);
   void BeginDrag(Vec2 position);
   void Release(const UILayout& layout, Vec2 position, bool canceled);
+  /// Hands this frame's mouse wheel to the scroll view under the pointer.
+  void Wheel(const UILayout& layout, Vec2 position);
 
   Ref<PointerTarget> hover_;
   Ref<PointerTarget> press_;

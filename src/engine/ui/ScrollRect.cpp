@@ -72,12 +72,21 @@ bool ScrollRect::AfterLayout() {
   return moved_;
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e) {
+void ScrollRect::OnDrag(const PointerEventData& e) { ScrollWithin(e.delta.y); }
+
+void ScrollRect::OnScroll(Vec2 lines) {
+  RectTransform* c = content.get();
+  if (!c || !std::isfinite(lines.y) || !std::isfinite(scrollSensitivity)) return;
+  // Turning the wheel away from oneself brings the content above into view: the content goes down.
+  ScrollWithin(-lines.y * scrollSensitivity * c->pixelsPerUnit().y);
+}
+
+void ScrollRect::ScrollWithin(float pixels) {
   RectTransform* c = content.get();
   float range = Range();
   if (!c || range <= 0.f) return;
   // Stop at either end: the content's bottom stays between the view's bottom and range below it.
-  float bottom = std::clamp(c->screenRect().y + e.delta.y, View().y - range, View().y);
+  float bottom = std::clamp(c->screenRect().y + pixels, View().y - range, View().y);
   Scroll(bottom - c->screenRect().y);
   Report();
 }
@@ -87,6 +96,7 @@ void ScrollRect::Reflect(Reflector& r) {
   r.Field("content", content);
   r.Field("verticalScrollbar", verticalScrollbar);
   r.Field("onValueChanged", onValueChanged.actions);
+  r.Field("scrollSensitivity", scrollSensitivity);
   r.Property<float>(
       "verticalNormalizedPosition", [this] { return verticalNormalizedPosition(); },
       [this](float v) { SetVerticalNormalizedPosition(v); });

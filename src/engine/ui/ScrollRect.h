@@ -14,6 +14,8 @@ class ScrollRect final : public PointerTarget {
   Ref<Slider> verticalScrollbar;
   /// Reports the scroll position 0..1 when it changes.
   UIEvent<float> onValueChanged;
+  /// Canvas units the content moves per line of the mouse wheel.
+  float scrollSensitivity = 40.f;
 
   /// 1 with the content's top at the view's top, 0 with its bottom at the view's bottom (latest layout).
   float verticalNormalizedPosition() const;
@@ -24,6 +26,9 @@ class ScrollRect final : public PointerTarget {
 
   bool HandlesDrag() const override { return true; }
   void OnDrag(const PointerEventData& e) override;
+  /// The mouse wheel over the view, in lines (+y away from the user shows what lies above);
+  /// moves the content like a drag and stops at either end.
+  void OnScroll(Vec2 lines);
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 
@@ -32,6 +37,8 @@ class ScrollRect final : public PointerTarget {
   /// Content height beyond the view's, in pixels.
   float Range() const;
   void Scroll(float pixels);
+  /// Moves the content by pixels (+ up), kept within its range, and reports the new position.
+  void ScrollWithin(float pixels);
   void Report();
 
   float lastReported_ = -1.f;
