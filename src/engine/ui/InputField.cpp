@@ -6,6 +6,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
 
 HOLESHOT_ENUM(ContentType, {{"Standard", 0}, {"IntegerNumber", 1}, {"Alphanumeric", 2}, {"Name", 3}});
 HOLESHOT_COMPONENT(InputField);
@@ -62,6 +63,23 @@ int CountCodePoints(const std::string& s) {
   return n;
 }
 
+/// The last character boundary at or before pos, as the decoder walks the text (so a malformed
+/// byte counts as a character of its own and a caret never lands inside a character).
+std::size_t BoundaryAtOrBefore(const std::string& s, std::size_t pos) {
+  std::size_t at = 0;
+  for (std::size_t next = 0; next < s.size() && next <= pos;) {
+    at = next;
+    NextCodePoint(s, next);
+    if (next <= pos) at = next;
+  }
+  return std::min(at, s.size());
+}
+
+/// The boundary of the character before pos (pos itself a boundary).
+std::size_t PreviousBoundary(const std::string& s, std::size_t pos) {
+  return pos == 0 ? 0 : BoundaryAtOrBefore(s, pos - 1);
+}
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 /// Letters of the scripts the game's languages use (Latin with accents, Greek, Cyrillic).
@@ -80,6 +98,29 @@ void InputField::ActivateInputField() {
   if (isFocused() || !interactable || !isActiveAndEnabled()) return;
   if (InputField* other = focused()) other->DeactivateInputField();
   focused_ = this;
+  caret_ = text.size();
+}
+
+std::size_t InputField::CaretByte() const { return BoundaryAtOrBefore(text, std::min(caret_, text.size())); }
+
+int InputField::caretPosition() const {
+  std::size_t end = CaretByte();
+  int n = 0;
+  for (std::size_t pos = 0; pos < end; ++n) NextCodePoint(text, pos);
+  return n;
+}
+
+void InputField::SetCaretPosition(int characters) {
+  std::size_t pos = 0;
+  for (int i = 0; i < characters && pos < text.size(); ++i) NextCodePoint(text, pos);
+  caret_ = pos;
+}
+
+void InputField::MoveCaret(int characters) {
+  std::size_t pos = CaretByte();
+  for (; characters > 0 && pos < text.size(); --characters) NextCodePoint(text, pos);
+  for (; characters < 0 && pos > 0; ++characters) pos = PreviousBoundary(text, pos);
+  caret_ = pos;
 }
 
 void InputField::DeactivateInputField() {
@@ -96,6 +137,8 @@ char32_t InputField::ValidateCharacter(const std::string& current, int position,
     case ContentType::Standard:
       return c;
     case ContentType::IntegerNumber:
+      // Nothing goes before a leading minus: "5-12" is no number.
+      if (position == 0 && !current.empty() && current[0] == '-') return 0;
       if (IsDigit(c)) return c;
       return c == '-' && position == 0 && current.find('-') == std::string::npos ? c : 0;
     case ContentType::Alphanumeric:
@@ -110,34 +153,57 @@ char32_t InputField::ValidateCharacter(const std::string& current, int position,
 void InputField::Type(const std::string& utf8) {
   std::string before = text;
   int count = CountCodePoints(text);
+  std::size_t at = CaretByte();
+  int position = caretPosition();
   for (std::size_t pos = 0; pos < utf8.size();) {
     char32_t c = NextCodePoint(utf8, pos);
     if (c == 0 || (characterLimit > 0 && count >= characterLimit)) continue;
-    c = ValidateCharacter(text, count, c);
+    c = ValidateCharacter(text, position, c);
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) continue;
-    text += Encode(c);
+    std::string bytes = Encode(c);
+    text.insert(at, bytes);
+    at += bytes.size();
+    ++position;
     ++count;
   }
+  caret_ = at;
   if (text != before) onValueChanged.Invoke(text);
 }
 
 void InputField::Backspace() {
-  if (text.empty()) return;
-  std::size_t cut = text.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.erase(cut);
+  std::size_t at = CaretByte();
+  if (at == 0) return;
+  std::size_t start = PreviousBoundary(text, at);
+  text.erase(start, at - start);
+  caret_ = start;
+  onValueChanged.Invoke(text);
+}
+
+void InputField::DeleteForward() {
+  std::size_t at = CaretByte();
+  if (at >= text.size()) return;
+  std::size_t end = at;
+  NextCodePoint(text, end);
+  text.erase(at, end - at);
+  caret_ = at;
   onValueChanged.Invoke(text);
 }
 
 void InputField::SetText(const std::string& value) {
   if (value == text) return;
   text = value;
+  caret_ = text.size();
   onValueChanged.Invoke(text);
 }
 
 void InputField::ProcessKeys() {
   if (!Input::inputString().empty()) Type(Input::inputString());
   if (Input::GetKeyDown("backspace")) Backspace();
+  if (Input::GetKeyDown("delete")) DeleteForward();
+  if (Input::GetKeyDown("left")) MoveCaret(-1);
+  if (Input::GetKeyDown("right")) MoveCaret(1);
+  if (Input::GetKeyDown("home")) caret_ = 0;
+  if (Input::GetKeyDown("end")) caret_ = text.size();
   if (Input::GetKeyDown("return") || Input::GetKeyDown("keypad enter")) DeactivateInputField();
 }
 
@@ -152,6 +218,18 @@ void InputField::DrawCaret(const UIDrawContext& context) const {
   if (!t || !t->isActiveAndEnabled() || std::fmod(context.time, 1.f) >= 0.5f) return;
   float h = t->lineHeight() > 0.f ? t->lineHeight() : static_cast<float>(t->fontSize) * context.scaleFactor;
   Vec2 end = t->endOfText();
+  // The text after the caret ends where the drawn text ends, so the caret sits its width back.
+  std::size_t at = CaretByte();
+  if (at < t->text.size() && t->text == text && context.graphics) {
+    int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * context.scaleFactor)));
+    if (TTF_Font* font = context.graphics->Font(pixels, t->bold)) {
+      int whole = 0, before = 0, h0 = 0;
+      std::string head = text.substr(0, at);
+      if (TTF_SizeUTF8(font, text.c_str(), &whole, &h0) == 0 &&
+          (head.empty() || TTF_SizeUTF8(font, head.c_str(), &before, &h0) == 0))
+        end.x -= static_cast<float>(whole - before);
+    }
+  }
   Color c = t->drawColor();
   SDL_SetRenderDrawColor(context.renderer, c.R8(), c.G8(), c.B8(), c.A8());
   SDL_FRect caret = context.ToSdl(Rect{end.x + 1.f, end.y - h, std::max(1.f, context.scaleFactor), h});

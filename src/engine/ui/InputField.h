@@ -10,9 +10,10 @@
 /// Which characters an input field takes.
 enum class ContentType { Standard, IntegerNumber, Alphanumeric, Name };
 
-/// A one-line text entry: a press focuses it, typed text is filtered and appended at the caret (the
-/// end), "backspace" deletes, "return" or a press elsewhere ends the edit. Game code may subclass it
-/// to validate each character.
+/// A one-line text entry: a press focuses it with the caret at the end; typed text is filtered and
+/// inserted at the caret, "left"/"right" move it by a character, "home"/"end" jump, "backspace" and
+/// "delete" remove the character before or after it; "return" or a press elsewhere ends the edit.
+/// Game code may subclass it to validate each character.
 class InputField : public Selectable {
  public:
   std::string text;
@@ -37,14 +38,23 @@ class InputField : public Selectable {
   void ActivateInputField();
   /// Ends the edit: reports the text through onEndEdit.
   void DeactivateInputField();
-  /// Takes typed UTF-8 text character by character through the filter and the limit.
+  /// Takes typed UTF-8 text character by character through the filter and the limit, inserting
+  /// it at the caret.
   void Type(const std::string& utf8);
   /// Deletes the character before the caret.
   void Backspace();
+  /// Deletes the character after the caret.
+  void DeleteForward();
+  /// The caret as a character index into the text, 0 (before the first) to the character count.
+  int caretPosition() const;
+  /// Puts the caret before the character at index (clamped to the text).
+  void SetCaretPosition(int characters);
+  /// Moves the caret by whole characters (negative: to the left).
+  void MoveCaret(int characters);
   void SetText(const std::string& value);
   /// Applies this frame's typed text and editing keys; called by the UI for the focused field.
   void ProcessKeys();
-  /// Draws the blinking caret after the text.
+  /// Draws the blinking caret at its place in the text.
   void DrawCaret(const UIDrawContext& context) const;
 
   void UpdateVisuals() override;
@@ -59,5 +69,10 @@ class InputField : public Selectable {
   virtual char32_t ValidateCharacter(const std::string& current, int position, char32_t c);
 
  private:
+  /// The caret as a byte offset on a character boundary of the current text (the text may have
+  /// been set from outside since the caret last moved).
+  std::size_t CaretByte() const;
+
+  std::size_t caret_ = std::string::npos;
   static inline Ref<InputField> focused_;
 };
