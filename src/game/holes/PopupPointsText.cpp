@@ -129,5 +129,6 @@ void PopupPointsText::Reflect(Reflector& r) {
 void PopupPointsText::Describe(ClassBuilder& t) {
   t.Method("ShowPopupTxt", &PopupPointsText::ShowPopupTxt)
       .StaticMethod("AwardText", &PopupPointsText::AwardText)
+      .StaticMethod("ShowCopy", &PopupPointsText::ShowCopy)
       .Summary("A floating \"+points\" text where points were earned; the first one is the run's template.");
 }

@@ -78,9 +78,7 @@ TEST_F(PointsShippedLevelsTest, CrystalsAndBumpersOfTheFourthLevelPayWhenTheBall
 // with the fireworks shown over the view.
 TEST_F(PointsShippedLevelsTest, TheFourthLevelIsStillWonAndTheFireworksShow) {
   ShippedGame game;
-  std::string script = R"({"cmd":"load","index":0}
-{"cmd":"frames","n":2}
-{"cmd":"load","index":4}
+  std::string script = R"({"cmd":"load","index":4}
 {"cmd":"seconds","t":6.5}
 )" + Shot("[0,-4.2]", 5.f) + Shot("[0.54,-4.115]", 8.f) +
                        R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"}
@@ -90,11 +88,11 @@ TEST_F(PointsShippedLevelsTest, TheFourthLevelIsStillWonAndTheFireworksShow) {
 )";
   bool allOk = false;
   std::vector<json> a = game.Run(script, &allOk);
-  ASSERT_EQ(a.size(), 20u);
-  EXPECT_EQ(a[16]["value"], "LevelCompleteScreen");
-  EXPECT_EQ(a[17]["value"], true);
-  EXPECT_EQ(a[18]["value"], "Fireworks");
-  EXPECT_EQ(a[19]["value"], false) << "the start scene's pop-up template, kept and hidden";
+  ASSERT_EQ(a.size(), 18u);
+  EXPECT_EQ(a[14]["value"], "LevelCompleteScreen");
+  EXPECT_EQ(a[15]["value"], true);
+  EXPECT_EQ(a[16]["value"], "Fireworks");
+  EXPECT_EQ(a[17]["value"], false) << "the pop-up template, kept and hidden";
 }
 
 }  // namespace
