@@ -75,7 +75,10 @@ void UITextLanguageOperator::Swap(GameObject* parent) {
   TargetTextItem = target;
   if (Trigger) Log::Info("Triggered item!");
   if (target) {
-    if (GlobalSelectedLanguage == Lang::English) TargetTextContentCopy = target->text;
+    // A switch that swaps twice in English (created while English is in force) must not take the
+    // English text for the authored one, or switching back could never restore it.
+    bool showsReplacement = ReplaceText && target->text == ReplaceText->text && Language == Lang::English;
+    if (GlobalSelectedLanguage == Lang::English && !showsReplacement) TargetTextContentCopy = target->text;
     if (GlobalSelectedLanguage == Lang::Russian && !TargetTextContentCopy.empty()) target->text = TargetTextContentCopy;
     if (Language == GlobalSelectedLanguage && ReplaceText) target->text = ReplaceText->text;
   }
