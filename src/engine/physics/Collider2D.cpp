@@ -45,7 +45,10 @@ void Collider2D::OnDestroy() {
   if (auto* m = PhysicsModule::Current()) m->Forget(this);
 }
 
-Collider2D::~Collider2D() { DestroyFixtures(); }
+Collider2D::~Collider2D() {
+  DestroyFixtures();
+  if (auto* m = PhysicsModule::Current()) m->Remove(this);
+}
 
 Rigidbody2D* Collider2D::FindBody() const {
   for (GameObject* g = &gameObject(); g; g = g->parent())
@@ -80,6 +83,17 @@ bool Collider2D::Unchanged() const {
   return ShapeKey() == built_.shape && offset == built_.offset && isTrigger == built_.isTrigger &&
          usedByEffector == built_.usedByEffector && friction == built_.friction &&
          bounciness == built_.bounciness && Vec2{scale.x, scale.y} == built_.scale;
+}
+
+bool Collider2D::NeedsSync() const {
+  bool onOwnObject = !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject);
+  if (!onOwnObject || gameObject().layer != built_.layer || !Unchanged()) return true;
+  if (!ownBody_) return false;
+  const Transform& t = transform();
+  bool root = !gameObject().parent();
+  Vec2 p = root ? Flat(t.localPosition) : Flat(t.position());
+  float r = root ? t.localEulerAngles.z : t.rotation();
+  return p != ownBodyPosition_ || r != ownBodyRotation_;
 }
 
 void Collider2D::SyncToWorld(bool hierarchyChanged) {
@@ -143,6 +157,7 @@ void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
   built_ = wanted;
   attached_ = rb;
   if (rb) rb->MarkMassDirty();
+  m->CollidersChanged();
 }
 
 void Collider2D::FollowTransform() {
@@ -168,6 +183,7 @@ void Collider2D::DestroyFixtures() {
     if (ownBody_) m->world().DestroyBody(ownBody_);
   }
   if (auto* rb = attached_.get(); rb && !fixtures_.empty()) rb->MarkMassDirty();
+  if (m && !fixtures_.empty()) m->CollidersChanged();
   fixtures_.clear();
   ownBody_ = nullptr;
   attached_ = nullptr;
@@ -176,6 +192,7 @@ void Collider2D::DestroyFixtures() {
 void Collider2D::ForgetFixture(b2Fixture* fixture) {
   std::erase(fixtures_, fixture);
   if (fixtures_.empty()) attached_ = nullptr;
+  if (auto* m = PhysicsModule::Current()) m->CollidersChanged();
 }
 
 Bounds Collider2D::bounds() const {

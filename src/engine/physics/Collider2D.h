@@ -5,6 +5,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
 
@@ -46,11 +47,32 @@ class Collider2D : public Component {
 
   // --- for the physics module ---
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+  /// Cheap check made every step: the fields, layer, scale or (for a collider without a body) the
+  /// place differ from what was built.
+  bool NeedsSync() const;
+  /// The same check, inline for the step's loop over every collider (object and pose are this collider's).
+  bool NeedsSync(const GameObject& object, const Transform& pose) const {
+    if (object.parent() || fixtures_.empty() || (!ownBody_ && !built_.relativeFromOwnObject)) return NeedsSync();
+    // Every step looks at every collider: one combined test rather than a chain of branches.
+    bool changed = (object.layer != built_.layer) | (offset.x != built_.offset.x) | (offset.y != built_.offset.y) |
+                   (isTrigger != built_.isTrigger) | (usedByEffector != built_.usedByEffector) |
+                   (friction != built_.friction) | (bounciness != built_.bounciness) |
+                   (pose.localScale.x != built_.scale.x) | (pose.localScale.y != built_.scale.y);
+    if (changed) return true;
+    std::array<float, 4> shape = ShapeKey();
+    if ((shape[0] != built_.shape[0]) | (shape[1] != built_.shape[1]) | (shape[2] != built_.shape[2]) |
+        (shape[3] != built_.shape[3]))
+      return true;
+    return ownBody_ && ((pose.localPosition.x != ownBodyPosition_.x) | (pose.localPosition.y != ownBodyPosition_.y) |
+                        (pose.localEulerAngles.z != ownBodyRotation_));
+  }
   /// Builds, rebuilds or leaves the Box2D fixtures as the fields and the hierarchy require.
   void SyncToWorld(bool hierarchyChanged);
   /// Drops the fixtures (the body is going away, or the collider left the world).
   void DestroyFixtures();
   void ForgetFixture(b2Fixture* fixture);
+  /// True when the shapes sit on the body of the collider's own object.
+  bool builtOnOwnBody() const { return !fixtures_.empty() && built_.relativeFromOwnObject; }
   /// The body that owns a collider without a rigidbody.
   b2Body* ownBody() const { return ownBody_; }
   void ForgetOwnBody() { ownBody_ = nullptr; }

@@ -84,14 +84,21 @@ PhysicsModule::~PhysicsModule() {
 
 void PhysicsModule::Add(Rigidbody2D* body) {
   if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
-  pending_ = true;
+  pending_ = watchStale_ = true;
 }
-void PhysicsModule::Remove(Rigidbody2D* body) { Erase(bodies_, body); }
+void PhysicsModule::Remove(Rigidbody2D* body) {
+  Erase(bodies_, body);
+  watchStale_ = true;
+  if (std::erase(massQueue_, body) != 0) body->ForgetMassQueue();
+}
 void PhysicsModule::Add(Collider2D* collider) {
   if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
-  pending_ = true;
+  pending_ = watchStale_ = true;
 }
-void PhysicsModule::Remove(Collider2D* collider) { Erase(colliders_, collider); }
+void PhysicsModule::Remove(Collider2D* collider) {
+  Erase(colliders_, collider);
+  watchStale_ = true;
+}
 void PhysicsModule::Add(Effector2D* effector) {
   if (std::find(effectors_.begin(), effectors_.end(), effector) == effectors_.end()) effectors_.push_back(effector);
 }
@@ -106,15 +113,76 @@ void PhysicsModule::Sync() {
   syncing_ = true;
   bool hierarchy = hierarchyChanged_;
   hierarchyChanged_ = pending_ = false;
-  for (Rigidbody2D* b : bodies_) b->SyncToWorld();
-  for (Collider2D* c : colliders_) c->SyncToWorld(hierarchy);
   fullKinematic_ = false;
+  if (hierarchy || watchStale_)
+    SyncAll(hierarchy);
+  else
+    SyncChanged();
+  // Applying a mass marks nothing new; indices keep the loop safe all the same.
+  for (std::size_t i = 0; i < massQueue_.size(); ++i) massQueue_[i]->ApplyMass();
+  massQueue_.clear();
+  for (Joint2D* j : joints_) j->SyncToWorld(*ground_);
+  if (watchStale_) RebuildWatch();
+  syncing_ = false;
+}
+
+void PhysicsModule::SyncAll(bool hierarchy) {
   for (Rigidbody2D* b : bodies_) {
-    b->ApplyMass();
+    if (hierarchy || b->NeedsSync()) b->SyncToWorld();
     fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
   }
-  for (Joint2D* j : joints_) j->SyncToWorld(*ground_);
-  syncing_ = false;
+  for (Collider2D* c : colliders_)
+    if (hierarchy || c->NeedsSync()) c->SyncToWorld(hierarchy);
+}
+
+void PhysicsModule::SyncChanged() {
+  // Most steps nothing changed. Each component compares its fields and pose with what Box2D was
+  // given; a body and the collider on its object share one entry, fetched a few entries ahead.
+  constexpr std::size_t kAhead = 4;
+  changedColliders_.clear();
+  const std::size_t n = watch_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const Watch& next = watch_[i + kAhead];
+      __builtin_prefetch(next.body);
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.object);
+      __builtin_prefetch(next.pose);
+    }
+    const Watch& w = watch_[i];
+    if (Rigidbody2D* b = w.body) {
+      if (b->NeedsSync(*w.object, *w.pose)) b->SyncToWorld();
+      fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
+    }
+    // Colliders look for their bodies once every body is up to date.
+    if (w.collider && w.collider->NeedsSync(*w.object, *w.pose)) changedColliders_.push_back(w.collider);
+  }
+  for (Collider2D* c : changedColliders_) c->SyncToWorld(false);
+}
+
+void PhysicsModule::RebuildWatch() {
+  watchStale_ = false;
+  watch_.clear();
+  std::unordered_map<const Rigidbody2D*, std::vector<Collider2D*>> own;
+  std::vector<Collider2D*> alone;
+  for (Collider2D* c : colliders_) {
+    Rigidbody2D* rb = c->attachedRigidbody();
+    if (rb && c->builtOnOwnBody())
+      own[rb].push_back(c);
+    else
+      alone.push_back(c);
+  }
+  for (Rigidbody2D* b : bodies_) {
+    std::vector<Collider2D*>* list = nullptr;
+    if (auto it = own.find(b); it != own.end()) list = &it->second;
+    watch_.push_back({b, list ? list->front() : nullptr, &b->gameObject(), &b->transform()});
+    if (!list) continue;
+    for (std::size_t i = 1; i < list->size(); ++i) watch_.push_back({nullptr, (*list)[i], &b->gameObject(), &b->transform()});
+    own.erase(b);
+  }
+  // Colliders whose body is not listed (it cannot be, but nothing may go unchecked).
+  for (auto& [body, list] : own) alone.insert(alone.end(), list.begin(), list.end());
+  for (Collider2D* c : alone) watch_.push_back({nullptr, c, &c->gameObject(), &c->transform()});
 }
 
 void PhysicsModule::FixedStep() {

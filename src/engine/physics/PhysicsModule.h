@@ -20,6 +20,7 @@ class Rigidbody2D;
 class Effector2D;
 class Joint2D;
 class GameObject;
+class Transform;
 
 /// The one Box2D world of the engine. Each fixed step: pending changes, effector forces, the world
 /// step, the transforms written back, then the step's contact events. Box2D's callbacks only record.
@@ -49,8 +50,15 @@ class PhysicsModule final : public EngineModule,
   void Remove(Effector2D* effector);
   void Add(Joint2D* joint);
   void Remove(Joint2D* joint);
+  /// The body's mass is set again at the next sync.
+  void QueueMass(Rigidbody2D* body) { massQueue_.push_back(body); }
   /// Bodies or colliders came or went: colliders look for their body again at the next sync.
-  void HierarchyChanged() { hierarchyChanged_ = true; }
+  void HierarchyChanged() {
+    hierarchyChanged_ = true;
+    watchStale_ = true;
+  }
+  /// A collider was built, rebuilt or dropped: the per-step check list is made again.
+  void CollidersChanged() { watchStale_ = true; }
   /// Applies every pending change to Box2D (before a step, or before a query).
   void Sync();
   /// Builds what was added since the last step, so that queries find it.
@@ -83,6 +91,14 @@ class PhysicsModule final : public EngineModule,
     std::vector<ContactPoint2D> points;
     Vec2 relativeVelocity;
   };
+  /// One entry of the per-step check, in an order that visits each object's memory once: a body,
+  /// then the colliders built on its own object; colliders of other objects stand alone.
+  struct Watch {
+    Rigidbody2D* body;
+    Collider2D* collider;
+    const GameObject* object;
+    const Transform* pose;
+  };
   struct KinematicPair {
     b2Fixture* a;
     b2Fixture* b;
@@ -101,6 +117,9 @@ class PhysicsModule final : public EngineModule,
   bool CancelPendingBegin(std::uint64_t pair);
   void UpdateFullKinematicContacts();
   void RefilterAll();
+  void SyncAll(bool hierarchy);
+  void SyncChanged();
+  void RebuildWatch();
   void WriteInterpolated();
   void PressAt(Vec2 world);
   std::vector<Collider2D*> PressCandidates(Vec2 world);
@@ -113,6 +132,10 @@ class PhysicsModule final : public EngineModule,
   std::vector<Collider2D*> colliders_;
   std::vector<Effector2D*> effectors_;
   std::vector<Joint2D*> joints_;
+  std::vector<Rigidbody2D*> massQueue_;
+  std::vector<Watch> watch_;
+  std::vector<Collider2D*> changedColliders_;
+  bool watchStale_ = true;
   bool hierarchyChanged_ = true;
   bool syncing_ = false;
   bool pending_ = false;

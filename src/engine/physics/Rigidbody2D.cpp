@@ -29,8 +29,6 @@ b2BodyType ToB2(RigidbodyType2D t) {
   }
 }
 
-// A transform that differs from what the world last wrote by more than rounding was moved by game code.
-bool Moved(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) > 1e-5f || std::fabs(a.y - b.y) > 1e-5f; }
 }  // namespace
 
 void Rigidbody2D::Reflect(Reflector& r) {
@@ -81,7 +79,19 @@ void Rigidbody2D::OnDisable() {
   }
 }
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+  DestroyBody();
+  if (auto* m = PhysicsModule::Current()) m->Remove(this);
+}
+
+void Rigidbody2D::MarkMassDirty() {
+  massDirty_ = true;
+  if (massQueued_) return;
+  if (auto* m = PhysicsModule::Current()) {
+    m->QueueMass(this);
+    massQueued_ = true;
+  }
+}
 
 b2Body* Rigidbody2D::EnsureBody() {
   if (body_) return body_;
@@ -106,7 +116,10 @@ b2Body* Rigidbody2D::EnsureBody() {
   appliedType_ = bodyType;
   appliedSimulated_ = simulated;
   appliedFreeze_ = freezeRotation;
-  massDirty_ = true;
+  appliedDrag_ = drag;
+  appliedAngularDrag_ = angularDrag;
+  appliedGravityScale_ = gravityScale;
+  MarkMassDirty();
   writtenPosition_ = previousPosition_ = currentPosition_ = {p.x, p.y};
   writtenRotation_ = t.rotation();
   previousAngle_ = currentAngle_ = def.angle;
@@ -225,7 +238,20 @@ void Rigidbody2D::ApplyType() {
   // Box2D resets the mass when the type changes; the explicit mass goes back on afterwards.
   body_->SetType(ToB2(bodyType));
   appliedType_ = bodyType;
-  massDirty_ = true;
+  MarkMassDirty();
+}
+
+bool Rigidbody2D::Moved(Vec2 p, float degrees) const {
+  return std::fabs(p.x - writtenPosition_.x) > kMoveTolerance || std::fabs(p.y - writtenPosition_.y) > kMoveTolerance ||
+         std::fabs(degrees - writtenRotation_) > kTurnTolerance;
+}
+
+bool Rigidbody2D::NeedsSync() const {
+  if (FieldsChanged()) return true;
+  Vec2 p;
+  float degrees = 0.f;
+  ReadTransform(p, degrees);
+  return Moved(p, degrees);
 }
 
 void Rigidbody2D::SyncToWorld() {
@@ -238,16 +264,16 @@ void Rigidbody2D::SyncToWorld() {
   if (appliedFreeze_ != freezeRotation) {
     body_->SetFixedRotation(freezeRotation);
     appliedFreeze_ = freezeRotation;
-    massDirty_ = true;
+    MarkMassDirty();
   }
-  if (appliedMass_ != mass) massDirty_ = true;
-  if (body_->GetLinearDamping() != drag) body_->SetLinearDamping(drag);
-  if (body_->GetAngularDamping() != angularDrag) body_->SetAngularDamping(angularDrag);
-  if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+  if (appliedMass_ != mass) MarkMassDirty();
+  if (appliedDrag_ != drag) body_->SetLinearDamping(appliedDrag_ = drag);
+  if (appliedAngularDrag_ != angularDrag) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
+  if (appliedGravityScale_ != gravityScale) body_->SetGravityScale(appliedGravityScale_ = gravityScale);
   Vec2 p;
   float degrees = 0.f;
   ReadTransform(p, degrees);
-  if (Moved(p, writtenPosition_) || std::fabs(degrees - writtenRotation_) > 1e-4f) Teleport(p, degrees);
+  if (Moved(p, degrees)) Teleport(p, degrees);
 }
 
 void Rigidbody2D::ReadTransform(Vec2& p, float& degrees) const {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cmath>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
 #include "engine/physics/ForceMode2D.h"
 #include "engine/physics/RigidbodyInterpolation2D.h"
@@ -66,13 +69,26 @@ class Rigidbody2D final : public Component {
   b2Body* body() const { return body_; }
   /// Creates the Box2D body when the component is live in a running world; idempotent.
   b2Body* EnsureBody();
+  /// Cheap check made every step: a designer field or the transform differs from what the body has.
+  bool NeedsSync() const;
+  /// The same check, inline for the step's loop over every body (object and pose are this body's).
+  bool NeedsSync(const GameObject& object, const Transform& pose) const {
+    if (FieldsChanged()) return true;
+    if (object.parent()) return NeedsSync();
+    return (std::fabs(pose.localPosition.x - writtenPosition_.x) > kMoveTolerance) |
+           (std::fabs(pose.localPosition.y - writtenPosition_.y) > kMoveTolerance) |
+           (std::fabs(pose.localEulerAngles.z - writtenRotation_) > kTurnTolerance);
+  }
   /// Applies field changes and transform moves made since the last step.
   void SyncToWorld();
   /// Sets the body's mass from the field, keeping the inertia of its shapes.
   void ApplyMass() {
+    massQueued_ = false;
     if (massDirty_) ApplyMassNow();
   }
-  void MarkMassDirty() { massDirty_ = true; }
+  /// The mass is set again at the next sync (the shapes or the type changed).
+  void MarkMassDirty();
+  void ForgetMassQueue() { massQueued_ = false; }
   void BeforeStep(float dt) {
     if (moveTo_ || rotateTo_ || interpolation != RigidbodyInterpolation2D::None) PrepareStep(dt);
   }
@@ -82,6 +98,16 @@ class Rigidbody2D final : public Component {
   void ForgetBody() { body_ = nullptr; }
 
  private:
+  // A transform that differs from what the world last wrote by more than rounding was moved by game code.
+  static constexpr float kMoveTolerance = 1e-5f;
+  static constexpr float kTurnTolerance = 1e-4f;
+  bool FieldsChanged() const {
+    // Every step looks at every body: one combined test rather than a chain of branches.
+    return !body_ | (bodyType != appliedType_) | (simulated != appliedSimulated_) | (freezeRotation != appliedFreeze_) |
+           (mass != appliedMass_) | (drag != appliedDrag_) | (angularDrag != appliedAngularDrag_) |
+           (gravityScale != appliedGravityScale_);
+  }
+  bool Moved(Vec2 position, float degrees) const;
   void DestroyBody();
   void ApplyMassNow();
   void PrepareStep(float dt);
@@ -99,7 +125,9 @@ class Rigidbody2D final : public Component {
   bool appliedSimulated_ = true;
   bool appliedFreeze_ = false;
   float appliedMass_ = -1.f;
+  float appliedDrag_ = 0.f, appliedAngularDrag_ = 0.f, appliedGravityScale_ = 1.f;
   bool massDirty_ = true;
+  bool massQueued_ = false;
   // The transform as last written, to notice moves made by game code.
   Vec2 writtenPosition_;
   float writtenRotation_ = 0.f;
