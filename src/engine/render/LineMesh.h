@@ -14,10 +14,13 @@ class LineMesh final {
     Vec2 position;
     float width = 1.f;
     Color color;
+    bool operator==(const Point&) const = default;
   };
 
-  /// Builds the strip (two vertices per point, mitred joins); loop closes the line.
-  void Build(const std::vector<Point>& points, bool loop);
+  /// Builds the strip (two vertices per point, mitred joins); loop closes the line. Pieces wholly
+  /// outside visible (target pixels) are left out. The same points and view as last time keep
+  /// the strip already built.
+  void Build(const std::vector<Point>& points, bool loop, const SDL_FRect& visible);
   void Draw(SDL_Renderer* renderer) const;
   const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
   const std::vector<int>& indices() const { return indices_; }
@@ -26,6 +29,12 @@ class LineMesh final {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   void Subdivide(bool closed);
+  void Triangulate(bool closed, const SDL_FRect& visible);
   std::vector<Point> clean_;
   std::vector<Point> pieces_;
+  // What the strip was built from.
+  std::vector<Point> source_;
+  bool sourceLoop_ = false;
+  SDL_FRect sourceView_{0, 0, -1, -1};
+  bool opaque_ = true;
 };

@@ -34,17 +34,19 @@ Bounds LineRenderer::bounds() const {
 void LineRenderer::Draw(const RenderView& view) {
   if (positions.size() < 2) return;
   // Width and colour follow the distance along the line, as a designer sees them.
-  std::vector<float> along(positions.size(), 0.f);
-  for (std::size_t i = 1; i < positions.size(); ++i)
-    along[i] = along[i - 1] + Vec2::Distance(WorldPoint(i - 1), WorldPoint(i));
-  float total = along.back() > 0.f ? along.back() : 1.f;
+  // The buffers are kept between frames: a frame allocates nothing for its lines.
+  world_.resize(positions.size());
+  along_.assign(positions.size(), 0.f);
+  for (std::size_t i = 0; i < positions.size(); ++i) world_[i] = WorldPoint(i);
+  for (std::size_t i = 1; i < positions.size(); ++i) along_[i] = along_[i - 1] + Vec2::Distance(world_[i - 1], world_[i]);
+  float total = along_.back() > 0.f ? along_.back() : 1.f;
   points_.clear();
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    float t = along[i] / total;
+    float t = along_[i] / total;
     float width = (startWidth + (endWidth - startWidth) * t) * view.pixelsPerUnit;
-    points_.push_back({view.ToPixels(WorldPoint(i)), std::max(0.f, width), Color::Lerp(startColor, endColor, t)});
+    points_.push_back({view.ToPixels(world_[i]), std::max(0.f, width), Color::Lerp(startColor, endColor, t)});
   }
-  mesh_.Build(points_, loop);
+  mesh_.Build(points_, loop, view.viewport);
   mesh_.Draw(view.renderer);
 }
 

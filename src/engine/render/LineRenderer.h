@@ -35,4 +35,6 @@ class LineRenderer final : public Renderer {
   Vec2 WorldPoint(std::size_t i) const;
   LineMesh mesh_;
   std::vector<LineMesh::Point> points_;
+  std::vector<Vec2> world_;
+  std::vector<float> along_;
 };

@@ -50,7 +50,7 @@ void TrailRenderer::Draw(const RenderView& view) {
   // Newest first, so the strip runs from the object back along its path.
   if (emitting) add(transform().position(), now);
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
-  mesh_.Build(drawn_, false);
+  mesh_.Build(drawn_, false, view.viewport);
   mesh_.Draw(view.renderer);
 }
 
