@@ -26,5 +26,6 @@ void ScoreItem::Reflect(Reflector& r) {
 }
 
 void ScoreItem::Describe(ClassBuilder& t) {
-  t.Method("ChangeAwardIcon", &ScoreItem::ChangeAwardIcon).Summary("A best-scores row: award icon by rank, score and name.");
+  t.Method("ChangeAwardIcon", &ScoreItem::ChangeAwardIcon)
+      .Summary("A best-scores row: award icon by rank, score and name.");
 }

@@ -42,8 +42,8 @@ TEST_F(PointsKinematicObjTest, HitsWithinASecondPayOnce) {
     bool animating;
   };
   const Step steps[] = {
-      {0.f, "PlayerBall", 5, true},   {0.5f, "PlayerBall", 5, true},  {0.2f, "PlayerBall", 5, true},
-      {0.4f, nullptr, 5, false},      {0.f, "PlayerBall", 10, true},  {1.1f, "Untagged", 10, false},
+      {0.f, "PlayerBall", 5, true},   {0.5f, "PlayerBall", 5, true}, {0.2f, "PlayerBall", 5, true},
+      {0.4f, nullptr, 5, false},      {0.f, "PlayerBall", 10, true}, {1.1f, "Untagged", 10, false},
       {0.1f, "PlayerBall", 15, true},
   };
   Sounds();

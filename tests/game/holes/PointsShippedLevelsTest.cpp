@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ std::string Shot(const std::string& pull, float seconds) {
 {"cmd":"frames","n":10}
 {"cmd":"pointer","action":"up","world":)" +
          pull + R"(}
-{"cmd":"seconds","t":)" + std::to_string(seconds) + "}\n";
+{"cmd":"seconds","t":)" +
+         std::to_string(seconds) + "}\n";
 }
 
 /// The sound keys of a "sounds" answer.
@@ -80,7 +82,8 @@ TEST_F(PointsShippedLevelsTest, TheFourthLevelIsStillWonAndTheFireworksShow) {
   ShippedGame game;
   std::string script = R"({"cmd":"load","index":4}
 {"cmd":"seconds","t":6.5}
-)" + Shot("[0,-4.2]", 5.f) + Shot("[0.54,-4.115]", 8.f) +
+)" + Shot("[0,-4.2]", 5.f) +
+                       Shot("[0.54,-4.115]", 8.f) +
                        R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"}
 {"cmd":"get","path":"FireworksLevelFinishStatic::instance.gameObject.active"}
 {"cmd":"get","path":"FireworksLevelFinishStatic::instance.gameObject.name"}

@@ -30,9 +30,9 @@ TEST_F(PopupPointsTextTest, TheAwardIsAPlusThePointsASpaceAndTheWordWhenAsked) {
     const char* expected;
   };
   const Case cases[] = {
-      {true, 25.f, true, "+25 Points"},  {true, 25.f, false, "+25 "},      {false, 25.f, true, "+25 Очки"},
-      {false, 25.f, false, "+25 "},      {true, 2.5f, false, "+2.5 "},     {true, 100.f, true, "+100 Points"},
-      {true, 0.1f, false, "+0.1 "},      {false, 1e6f, true, "+1000000 Очки"},
+      {true, 25.f, true, "+25 Points"}, {true, 25.f, false, "+25 "},          {false, 25.f, true, "+25 Очки"},
+      {false, 25.f, false, "+25 "},     {true, 2.5f, false, "+2.5 "},         {true, 100.f, true, "+100 Points"},
+      {true, 0.1f, false, "+0.1 "},     {false, 1e6f, true, "+1000000 Очки"},
   };
   Frames(1);
   for (const Case& c : cases) {

@@ -22,9 +22,8 @@ class ScoreItemTest : public EngineFixture {
 
 TEST_F(ScoreItemTest, ARowShowsTheIconOfItsRankAndRowsPastTheEndTheLast) {
   item->AwardedSprite = {"award_gold", "award_silver", "award_bronze"};
-  const std::pair<int, const char*> cases[] = {
-      {0, "award_gold"}, {1, "award_silver"}, {2, "award_bronze"}, {3, "award_bronze"}, {7, "award_bronze"},
-      {-1, "award_gold"}};
+  const std::pair<int, const char*> cases[] = {{0, "award_gold"},   {1, "award_silver"}, {2, "award_bronze"},
+                                               {3, "award_bronze"}, {7, "award_bronze"}, {-1, "award_gold"}};
   for (auto [index, sprite] : cases) {
     item->ChangeAwardIcon(index);
     EXPECT_EQ(icon->sprite, sprite) << index;
