@@ -155,34 +155,43 @@ void PhysicsModule::SyncChanged() {
       fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
     }
     // Colliders look for their bodies once every body is up to date.
-    if (w.collider && w.collider->NeedsSync(*w.object, *w.pose)) changedColliders_.push_back(w.collider);
+    if (w.collider && w.collider->NeedsSync(*w.object, *w.pose)) changedColliders_.push_back({w.order, w.collider});
   }
-  for (Collider2D* c : changedColliders_) c->SyncToWorld(false);
+  // In the order colliders were added, as a full sync does: Box2D's contacts follow fixture order.
+  std::sort(changedColliders_.begin(), changedColliders_.end());
+  for (auto& [order, c] : changedColliders_) c->SyncToWorld(false);
 }
 
 void PhysicsModule::RebuildWatch() {
   watchStale_ = false;
   watch_.clear();
-  std::unordered_map<const Rigidbody2D*, std::vector<Collider2D*>> own;
-  std::vector<Collider2D*> alone;
-  for (Collider2D* c : colliders_) {
+  using Entry = std::pair<std::size_t, Collider2D*>;
+  std::unordered_map<const Rigidbody2D*, std::vector<Entry>> own;
+  std::vector<Entry> alone;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && c->builtOnOwnBody())
-      own[rb].push_back(c);
+      own[rb].push_back({i, c});
     else
-      alone.push_back(c);
+      alone.push_back({i, c});
   }
+  const std::size_t none = colliders_.size();
   for (Rigidbody2D* b : bodies_) {
-    std::vector<Collider2D*>* list = nullptr;
-    if (auto it = own.find(b); it != own.end()) list = &it->second;
-    watch_.push_back({b, list ? list->front() : nullptr, &b->gameObject(), &b->transform()});
-    if (!list) continue;
-    for (std::size_t i = 1; i < list->size(); ++i) watch_.push_back({nullptr, (*list)[i], &b->gameObject(), &b->transform()});
-    own.erase(b);
+    auto it = own.find(b);
+    if (it == own.end()) {
+      watch_.push_back({b, nullptr, &b->gameObject(), &b->transform(), none});
+      continue;
+    }
+    const std::vector<Entry>& list = it->second;
+    watch_.push_back({b, list.front().second, &b->gameObject(), &b->transform(), list.front().first});
+    for (std::size_t i = 1; i < list.size(); ++i)
+      watch_.push_back({nullptr, list[i].second, &b->gameObject(), &b->transform(), list[i].first});
+    own.erase(it);
   }
   // Colliders whose body is not listed (it cannot be, but nothing may go unchecked).
   for (auto& [body, list] : own) alone.insert(alone.end(), list.begin(), list.end());
-  for (Collider2D* c : alone) watch_.push_back({nullptr, c, &c->gameObject(), &c->transform()});
+  for (auto& [order, c] : alone) watch_.push_back({nullptr, c, &c->gameObject(), &c->transform(), order});
 }
 
 void PhysicsModule::FixedStep() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -98,6 +99,8 @@ class PhysicsModule final : public EngineModule,
     Collider2D* collider;
     const GameObject* object;
     const Transform* pose;
+    /// The collider's place in the module's list: changed colliders are rebuilt in that order.
+    std::size_t order;
   };
   struct KinematicPair {
     b2Fixture* a;
@@ -134,7 +137,7 @@ class PhysicsModule final : public EngineModule,
   std::vector<Joint2D*> joints_;
   std::vector<Rigidbody2D*> massQueue_;
   std::vector<Watch> watch_;
-  std::vector<Collider2D*> changedColliders_;
+  std::vector<std::pair<std::size_t, Collider2D*>> changedColliders_;
   bool watchStale_ = true;
   bool hierarchyChanged_ = true;
   bool syncing_ = false;
