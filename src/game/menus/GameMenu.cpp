@@ -500,6 +500,7 @@ void GameMenu::BuildLevelButtons() {
   if (!select.LevelButtonTemplate || !content) return;
   for (std::size_t i = 0; i < LevelsDictionary.size(); ++i) {
     GameObject* copy = Object::Instantiate(*select.LevelButtonTemplate, &content->transform());
+    copy->SetName(select.LevelButtonTemplate->name() + std::to_string(i + 1));  // a path per level
     copy->SetActive(true);
     if (!copy->GetComponent<MenuButton>()) copy->AddComponent<MenuButton>();
     select.levelButtons.emplace_back(copy->GetComponent<Button>());
