@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFixture.h"
 
 namespace {
@@ -119,6 +123,41 @@ TEST_F(InputFieldCaretTest, TextSetFromOutsideKeepsTheCaretOnACharacterBoundary)
   field->text = "zщ";  // byte 2 falls inside щ
   Type("!");
   EXPECT_EQ(field->text, "z!щ");
+}
+
+// The caret blinks on real time: a frame drawn in its shown half and one in its hidden half differ
+// only in the caret, so the first differing column across the field is where it stands.
+int CaretColumn(RenderModule& render, const Rect& field) {
+  Graphics& g = render.graphics();
+  int row = g.height() - 1 - static_cast<int>(field.center().y);
+  auto frame = [&](float time) {
+    Time::realtimeSinceStartup = time;
+    render.DrawFrame();
+    std::vector<Color> line;
+    for (int x = static_cast<int>(field.x); x < static_cast<int>(field.xMax()); ++x) line.push_back(g.ReadPixel(x, row));
+    return line;
+  };
+  std::vector<Color> shown = frame(0.25f), hidden = frame(0.75f);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (!(shown[i] == hidden[i])) return static_cast<int>(field.x) + static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(InputFieldCaretTest, TheCaretIsDrawnAtItsPlaceInTheText) {
+  auto* render = engine->GetModule<RenderModule>();
+  ASSERT_NE(render, nullptr);
+  Rect rect = Get<RectTransform>("#label")->screenRect();
+  Type("ШШШШ");
+  Frames(1);
+  int end = CaretColumn(*render, rect);
+  Key("left", 2);
+  int middle = CaretColumn(*render, rect);
+  Key("home");
+  int start = CaretColumn(*render, rect);
+  ASSERT_GE(start, 0) << "no caret drawn";
+  EXPECT_LE(start, static_cast<int>(rect.x) + 3) << "at the start of the text";
+  EXPECT_GT(end, start + 40) << "four wide letters further on";
+  EXPECT_NEAR(middle, (start + end) / 2, 3) << "halfway: after two of the four";
 }
 
 class PositionSpy final : public InputField {
