@@ -12,7 +12,8 @@ struct BinaryResult {
   std::vector<std::string> lines;
 };
 
-inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "") {
+/// env: assignments put before the command ("LC_ALL=en_GB.UTF-8"), empty for none.
+inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "", const std::string& env = "") {
   // Tests run in parallel processes: every call gets its own input file.
   static int calls = 0;
   std::string inputFile = ::testing::TempDir() + "holeshot_input_" + std::to_string(getpid()) + "_" +
@@ -21,7 +22,8 @@ inline BinaryResult RunHoleshot(const std::string& args, const std::string& inpu
     std::ofstream out(inputFile);
     out << input;
   }
-  std::string command = std::string(HOLESHOT_BINARY) + " " + args + " < " + inputFile + " 2>/dev/null";
+  std::string command =
+      (env.empty() ? "" : "env " + env + " ") + HOLESHOT_BINARY + " " + args + " < " + inputFile + " 2>/dev/null";
   BinaryResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;

@@ -41,6 +41,8 @@ int App::Main(int argc, char** argv) {
   auto* run = cli.add_subcommand("run", "Scenario runner: JSON commands in, JSON answers out");
   std::string script;
   run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
+  bool runWindow = false;
+  run->add_flag("--window", runWindow, "Show the run in a window (the script still sets the pace)");
   auto* check = cli.add_subcommand("check", "Validate content files");
   std::vector<std::string> checkPaths;
   check->add_option("PATH", checkPaths, "Files or folders (default: the whole content folder)");
@@ -61,7 +63,7 @@ int App::Main(int argc, char** argv) {
   options.seedGiven = seed->count() > 0;
   options.audioCapture = audioCapture;
 
-  if (*run) return RunScenario(options, script);
+  if (*run) return RunScenario(options, script, runWindow);
   if (*check) return Check(options, checkPaths);
   if (*components) return Components(markdown);
   if (*view) {
@@ -109,13 +111,21 @@ int App::HeadlessLoop(Engine& engine, const AppOptions& options) {
   return 0;
 }
 
-int App::RunScenario(const AppOptions& options, const std::string& script) {
+int App::RunScenario(const AppOptions& options, const std::string& script, bool window) {
   AppOptions headless = options;
-  headless.headless = true;
+  headless.headless = !window;
   Prepare(headless, false);
   Engine engine(headless.contentDir);
   Platform::Install(engine, headless);
   ScenarioRunner runner(engine);
+  if (window) {
+    std::string error;
+    runner.afterFrame = Platform::runWindow ? Platform::runWindow(engine, headless, error) : nullptr;
+    if (!runner.afterFrame) {
+      std::cerr << "run --window: " << (Platform::runWindow ? error : std::string("no window in this build")) << '\n';
+      return 2;
+    }
+  }
   if (script == "-") return runner.Run(std::cin, std::cout) ? 0 : 1;
   std::ifstream in(script);
   if (!in) {

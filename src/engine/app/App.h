@@ -10,7 +10,7 @@ class App final {
 
  private:
   int Play(const AppOptions& options);
-  int RunScenario(const AppOptions& options, const std::string& script);
+  int RunScenario(const AppOptions& options, const std::string& script, bool window);
   int Check(const AppOptions& options, const std::vector<std::string>& paths);
   int Components(bool markdown);
   void Prepare(const AppOptions& options, bool logToStderr);

@@ -20,4 +20,7 @@ class Platform final {
   static inline std::function<nlohmann::json()> takeSounds;
   /// Runs the game in a window until it quits; null while the platform has no window.
   static inline std::function<int(Engine&, const AppOptions&)> windowLoop;
+  /// Opens a window that shows each frame of a scripted run (`run --window`); returns what to call
+  /// after each frame, or null with an error text when there is no window.
+  static inline std::function<std::function<void()>(Engine&, const AppOptions&, std::string& error)> runWindow;
 };

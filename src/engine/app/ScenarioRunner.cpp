@@ -144,7 +144,10 @@ json ScenarioRunner::Load(const json& cmd) {
 }
 
 json ScenarioRunner::Frames(int n) {
-  for (int i = 0; i < n && !engine_.quitRequested(); ++i) engine_.Frame(frameTime_);
+  for (int i = 0; i < n && !engine_.quitRequested(); ++i) {
+    engine_.Frame(frameTime_);
+    if (afterFrame) afterFrame();
+  }
   return json{{"ok", true}, {"time", Time::time}, {"frame", Time::frameCount}};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +18,8 @@ class ScenarioRunner final {
   /// One command; never throws.
   nlohmann::json Execute(const std::string& line);
   float frameTime() const { return frameTime_; }
+  /// Called after every frame the script advances (a window shows it).
+  std::function<void()> afterFrame;
   void SetFrameTime(float dt) { frameTime_ = dt; }
 
  private:

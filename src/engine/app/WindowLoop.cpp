@@ -45,6 +45,18 @@ void WindowLoop::Install() {
     return render->Screenshot(file, error);
   };
   Platform::windowLoop = [](Engine& engine, const AppOptions& options) { return Run(engine, options); };
+  Platform::runWindow = [](Engine& engine, const AppOptions& options, std::string& error) -> std::function<void()> {
+    RenderModule* render = engine.GetModule<RenderModule>();
+    if (!render) {
+      error = "no render module";
+      return nullptr;
+    }
+    if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error)) return nullptr;
+    return [render] {
+      SDL_PumpEvents();
+      render->graphics().Present();
+    };
+  };
 }
 
 WindowLoop::WindowLoop(Engine& engine, RenderModule& render, const AppOptions& options)

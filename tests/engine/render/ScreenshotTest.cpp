@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScreenshotTest,
                                            Run{"script", "run DIR/script.txt",
                                                "{\"cmd\":\"load\",\"scene\":\"SCENE\"}\n"
                                                "{\"cmd\":\"frames\",\"n\":3}\n"
+                                               "{\"cmd\":\"screenshot\",\"file\":\"FILE\"}\n"},
+                                           Run{"window", "run --window DIR/script.txt",
+                                               "{\"cmd\":\"load\",\"scene\":\"SCENE\"}\n"
+                                               "{\"cmd\":\"frames\",\"n\":3}\n"
                                                "{\"cmd\":\"screenshot\",\"file\":\"FILE\"}\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
