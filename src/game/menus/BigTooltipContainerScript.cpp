@@ -20,7 +20,8 @@ void BigTooltipContainerScript::CloseBigTooltip() {
 void BigTooltipContainerScript::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("bigTooltipTextRect", bigTooltipTextRect);
-  r.Property<Ref<GameObject>>("BigTooltipTextRect", [this] { return bigTooltipTextRect; }, [](Ref<GameObject>) {});
+  r.Property<Ref<GameObject>>(
+      "BigTooltipTextRect", [this] { return bigTooltipTextRect; }, [](Ref<GameObject>) {});
 }
 
 void BigTooltipContainerScript::Describe(ClassBuilder& t) {

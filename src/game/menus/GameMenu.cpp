@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -31,11 +31,11 @@
 #include "game/ads/AdsModule.h"
 #include "game/audio/AudioCollection.h"
 #include "game/audio/MultipleSndObjLoader.h"
+#include "game/holes/FireworksLevelFinishStatic.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
-#include "game/holes/FireworksLevelFinishStatic.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/BigTooltipContainerScript.h"
 #include "game/menus/GamePauseContainer.h"
@@ -234,17 +234,20 @@ void GameMenu::Start() {
 }
 
 void GameMenu::LoadStoredSettings() {
-  if (Slider* music = MenuOptions.ScrollMusic ? MenuOptions.ScrollMusic->GetComponentInChildren<Slider>(true) : nullptr) {
+  if (Slider* music =
+          MenuOptions.ScrollMusic ? MenuOptions.ScrollMusic->GetComponentInChildren<Slider>(true) : nullptr) {
     music->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("MusicVolume", 0.5f));
     if (AudioCollection* audio = Audio()) audio->SetMusicVolume(music->value);
   }
-  if (Slider* sound = MenuOptions.ScrollSound ? MenuOptions.ScrollSound->GetComponentInChildren<Slider>(true) : nullptr) {
+  if (Slider* sound =
+          MenuOptions.ScrollSound ? MenuOptions.ScrollSound->GetComponentInChildren<Slider>(true) : nullptr) {
     sound->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("SoundVolume", 1.f));
     if (AudioCollection* audio = Audio()) audio->SetSndVolume(sound->value);
   }
   allow_toltips = PlayerPrefsHook::GetInt("Tooltips", 1) != 0;
   allow_TimeAdsRetry = PlayerPrefsHook::GetInt("AllowTimeAdsRetry", 0) != 0;
-  if (Toggle* toggle = MenuOptions.ToggleTooltips ? MenuOptions.ToggleTooltips->GetComponentInChildren<Toggle>(true) : nullptr)
+  if (Toggle* toggle =
+          MenuOptions.ToggleTooltips ? MenuOptions.ToggleTooltips->GetComponentInChildren<Toggle>(true) : nullptr)
     toggle->SetIsOnWithoutNotify(allow_toltips);
 }
 
@@ -334,11 +337,12 @@ void GameMenu::ScaleSmallTooltip() {
 }
 
 void GameMenu::PlaceContainerContent() {
-  for (GameObject* container : {MenuContainerObj.get(), ScoreContainerObj.get(), GameOverContainerObj.get(),
-                                LevelCompleteContainerObj.get(), LevelSelectContainerObj.get(),
-                                OptionsContainerObj.get(), CreditsContainerObj.get()})
+  for (GameObject* container :
+       {MenuContainerObj.get(), ScoreContainerObj.get(), GameOverContainerObj.get(), LevelCompleteContainerObj.get(),
+        LevelSelectContainerObj.get(), OptionsContainerObj.get(), CreditsContainerObj.get()})
     if (GameObject* child = FirstChild(container)) child->transform().SetPosition(kContainerContentPosition);
-  if (GameObject* child = FirstChild(continueContainerObj.get())) child->transform().localPosition = kContainerContentPosition;
+  if (GameObject* child = FirstChild(continueContainerObj.get()))
+    child->transform().localPosition = kContainerContentPosition;
 }
 
 void GameMenu::SizePointsText() {
@@ -380,17 +384,39 @@ void GameMenu::changeDisplayState(displayStates newState) {
 
 void GameMenu::ShowContainerOf(displayStates state) {
   switch (state) {
-    case displayStates::MenuScreen: Show(MenuContainerObj, true); break;
-    case displayStates::hudScreen: Show(ActiveHudContainer(), true); break;
-    case displayStates::scoreScreen: Show(ScoreContainerObj, true); break;
-    case displayStates::GameOverScreen: Show(GameOverContainerObj, true); break;
-    case displayStates::LevelCompleteScreen: Show(LevelCompleteContainerObj, true); break;
-    case displayStates::LevelSelectScreen: Show(LevelSelectContainerObj, true); break;
-    case displayStates::OptionsScreen: Show(OptionsContainerObj, true); break;
-    case displayStates::BigTooltipScreen: Show(ObjectOf(bigTooltipContainerObjStatic), true); break;
-    case displayStates::GamePausedScreen: Show(ObjectOf(gamePausedContainerObjStatic), true); break;
-    case displayStates::CreditsScreen: Show(CreditsContainerObj, true); break;
-    case displayStates::ContinueAdsScreen: Show(continueContainerObj, true); break;
+    case displayStates::MenuScreen:
+      Show(MenuContainerObj, true);
+      break;
+    case displayStates::hudScreen:
+      Show(ActiveHudContainer(), true);
+      break;
+    case displayStates::scoreScreen:
+      Show(ScoreContainerObj, true);
+      break;
+    case displayStates::GameOverScreen:
+      Show(GameOverContainerObj, true);
+      break;
+    case displayStates::LevelCompleteScreen:
+      Show(LevelCompleteContainerObj, true);
+      break;
+    case displayStates::LevelSelectScreen:
+      Show(LevelSelectContainerObj, true);
+      break;
+    case displayStates::OptionsScreen:
+      Show(OptionsContainerObj, true);
+      break;
+    case displayStates::BigTooltipScreen:
+      Show(ObjectOf(bigTooltipContainerObjStatic), true);
+      break;
+    case displayStates::GamePausedScreen:
+      Show(ObjectOf(gamePausedContainerObjStatic), true);
+      break;
+    case displayStates::CreditsScreen:
+      Show(CreditsContainerObj, true);
+      break;
+    case displayStates::ContinueAdsScreen:
+      Show(continueContainerObj, true);
+      break;
   }
 }
 
@@ -574,7 +600,8 @@ void GameMenu::ScoreContainer() {
   }
   if (!ScoresTable.empty() && SelectedLevel >= 1 && SelectedLevel - 1 < static_cast<int>(ScoresTable.size())) {
     auto& list = ScoresTable[SelectedLevel - 1];
-    std::stable_sort(list.begin(), list.end(), [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
     ScoreRows::Fill(ScoreElements, list);
   }
   CloaseAllContainers();
@@ -590,7 +617,8 @@ void GameMenu::ScoreContainer() {
 void GameMenu::CreditsContainer() {
   CloaseAllContainers();
   changeDisplayState(displayStates::CreditsScreen);
-  if (Text* label = FirstChildText(GameObject::Find("MenuButton"))) label->text = Localisation::Instance().CreditsBtnMenu;
+  if (Text* label = FirstChildText(GameObject::Find("MenuButton")))
+    label->text = Localisation::Instance().CreditsBtnMenu;
 }
 
 void GameMenu::ChangeLevel(int numLevel) {
@@ -644,7 +672,8 @@ void GameMenu::ShowMission(Text* intro) {
   if (rules && rules->isVelocityLevel)
     intro->text = Localisation::Format(texts.LevelVelocityIntro, {number, time});
   else
-    intro->text = Localisation::Format(texts.LevelIntro, {number, time, std::to_string(rules ? rules->pointToLevelFinish : 0)});
+    intro->text =
+        Localisation::Format(texts.LevelIntro, {number, time, std::to_string(rules ? rules->pointToLevelFinish : 0)});
 }
 
 void GameMenu::CloseMission(Text* intro) {
@@ -685,7 +714,8 @@ void GameMenu::LevelCompleteContainer() {
   PlayerStats* stats = Stats();
   if (LevelCompletedElements.Points) LevelCompletedElements.Points->text = std::to_string(stats ? stats->currScore : 0);
   Play("XYLO_UP");
-  if (FireworksLevelFinishStatic* fireworks = FireworksLevelFinishStatic::StaticInstance.get()) fireworks->InitFireworks();
+  if (FireworksLevelFinishStatic* fireworks = FireworksLevelFinishStatic::StaticInstance.get())
+    fireworks->InitFireworks();
   AdvanceProgress();
 }
 
@@ -825,7 +855,8 @@ void ShowSwitch(const Ref<GameObject>& button, const Ref<GameObject>& on, const 
 
 void GameMenu::ToggleSnd() {
   currentSndVolume = currentSndVolume > 0.f ? 0.f : 0.5f;
-  ShowSwitch(MenuElements.ButSound, MenuElements.ButSoundEnabled, MenuElements.ButSoundDisabled, currentSndVolume > 0.f);
+  ShowSwitch(MenuElements.ButSound, MenuElements.ButSoundEnabled, MenuElements.ButSoundDisabled,
+             currentSndVolume > 0.f);
 }
 
 void GameMenu::ToggleMusic() {
@@ -860,7 +891,8 @@ void GameMenu::Update() {
 
 void GameMenu::RefreshHud() {
   GameConditions* rules = Rules();
-  if (hudElements.TimeElapsedText) hudElements.TimeElapsedText->text = HudRefresh::TimeText(rules ? rules->added_levelTime : 0.f);
+  if (hudElements.TimeElapsedText)
+    hudElements.TimeElapsedText->text = HudRefresh::TimeText(rules ? rules->added_levelTime : 0.f);
   if (!hudContainerObj || !hudContainerObj->activeInHierarchy()) return;
   HudRefresh::PowerArrow(hudElements.PowerBarArrow.get());
   HudRefresh::TimeArrow(hudElements.TimeArrow.get());
@@ -952,11 +984,16 @@ void GameMenu::Reflect(Reflector& r) {
   r.State("ScoresTable", ScoresTable);
   r.State("alreadyGameBGMPlayed", alreadyGameBGMPlayed);
   r.State("alreadyMenuBGMPlayed", alreadyMenuBGMPlayed);
-  r.Property<bool>("GameActive", [this] { return gameActive; }, [](bool) {});
-  r.Property<bool>("Allow_TimeAdsRetry", [this] { return allow_TimeAdsRetry; }, [this](bool v) { allow_TimeAdsRetry = v; });
-  r.Property<bool>("TooltipsAllowed", [this] { return allow_toltips; }, [](bool) {});
-  r.Property<float>("CurrentSndVolume", [this] { return currentSndVolume; }, [](float) {});
-  r.Property<float>("CurrentMusicVolume", [this] { return currentMusicVolume; }, [](float) {});
+  r.Property<bool>(
+      "GameActive", [this] { return gameActive; }, [](bool) {});
+  r.Property<bool>(
+      "Allow_TimeAdsRetry", [this] { return allow_TimeAdsRetry; }, [this](bool v) { allow_TimeAdsRetry = v; });
+  r.Property<bool>(
+      "TooltipsAllowed", [this] { return allow_toltips; }, [](bool) {});
+  r.Property<float>(
+      "CurrentSndVolume", [this] { return currentSndVolume; }, [](float) {});
+  r.Property<float>(
+      "CurrentMusicVolume", [this] { return currentMusicVolume; }, [](float) {});
   r.Property<std::vector<int>>(
       "LevelsDictionary",
       [this] {
@@ -968,8 +1005,10 @@ void GameMenu::Reflect(Reflector& r) {
         return scenes;
       },
       [](std::vector<int>) {});
-  r.Property<int>("LevelReached", [this] { return levelReached; }, [](int) {});
-  r.Property<int>("Current_level", [this] { return current_level; }, [](int) {});
+  r.Property<int>(
+      "LevelReached", [this] { return levelReached; }, [](int) {});
+  r.Property<int>(
+      "Current_level", [this] { return current_level; }, [](int) {});
 }
 
 void GameMenu::Describe(ClassBuilder& t) {

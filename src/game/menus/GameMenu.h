@@ -7,13 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/menus/BaseHudMenu.h"
-#include "game/menus/displayStates.h"
 #include "game/menus/LevelCompleted.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/OnOtherActionCancelDel.h"
 #include "game/menus/Options.h"
 #include "game/menus/ScoreMenu.h"
+#include "game/menus/displayStates.h"
 #include "game/progress/ScoreEntry.h"
 
 class Button;

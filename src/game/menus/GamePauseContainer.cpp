@@ -43,10 +43,14 @@ void GamePauseContainer::Reflect(Reflector& r) {
   r.Field("MenuButton", MenuButton);
   r.Field("CompleteButton", CompleteButton);
   r.Field("ResetButton", ResetButton);
-  r.Property<Ref<Button>>("ContinueButtonRef", [this] { return ContinueButton; }, [](Ref<Button>) {});
-  r.Property<Ref<Button>>("MenuButtonRef", [this] { return MenuButton; }, [](Ref<Button>) {});
-  r.Property<Ref<Button>>("CompleteButtonRef", [this] { return CompleteButton; }, [](Ref<Button>) {});
-  r.Property<Ref<Button>>("ResetButtonRef", [this] { return ResetButton; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>(
+      "ContinueButtonRef", [this] { return ContinueButton; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>(
+      "MenuButtonRef", [this] { return MenuButton; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>(
+      "CompleteButtonRef", [this] { return CompleteButton; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>(
+      "ResetButtonRef", [this] { return ResetButton; }, [](Ref<Button>) {});
 }
 
 void GamePauseContainer::Describe(ClassBuilder& t) {

@@ -94,13 +94,20 @@ void HudContainerScript::Reflect(Reflector& r) {
   r.Field("PlaneText", PlaneText);
   r.Field("ElectroforObject", ElectroforObject);
   r.Field("handTooltipElectrofor", handTooltipElectrofor);
-  r.Property<Ref<Image>>("PowerBarArrow", [this] { return powerBarArrow; }, [](Ref<Image>) {});
-  r.Property<Ref<Image>>("TimeArrow", [this] { return timeArrow; }, [](Ref<Image>) {});
-  r.Property<Ref<Button>>("ButtonPlane", [this] { return buttonPlane; }, [](Ref<Button>) {});
-  r.Property<Ref<Button>>("ButtonBallPlace", [this] { return buttonBallPlace; }, [](Ref<Button>) {});
-  r.Property<Ref<Slider>>("SliderPlane", [this] { return sliderPlane; }, [](Ref<Slider>) {});
-  r.Property<Ref<Text>>("MissionIntroductionText", [this] { return missionIntroductionText; }, [](Ref<Text>) {});
-  r.Property<Ref<GameObject>>("HandTooltipElectrofor", [this] { return handTooltipElectrofor; }, [](Ref<GameObject>) {});
+  r.Property<Ref<Image>>(
+      "PowerBarArrow", [this] { return powerBarArrow; }, [](Ref<Image>) {});
+  r.Property<Ref<Image>>(
+      "TimeArrow", [this] { return timeArrow; }, [](Ref<Image>) {});
+  r.Property<Ref<Button>>(
+      "ButtonPlane", [this] { return buttonPlane; }, [](Ref<Button>) {});
+  r.Property<Ref<Button>>(
+      "ButtonBallPlace", [this] { return buttonBallPlace; }, [](Ref<Button>) {});
+  r.Property<Ref<Slider>>(
+      "SliderPlane", [this] { return sliderPlane; }, [](Ref<Slider>) {});
+  r.Property<Ref<Text>>(
+      "MissionIntroductionText", [this] { return missionIntroductionText; }, [](Ref<Text>) {});
+  r.Property<Ref<GameObject>>(
+      "HandTooltipElectrofor", [this] { return handTooltipElectrofor; }, [](Ref<GameObject>) {});
 }
 
 void HudContainerScript::Describe(ClassBuilder& t) {

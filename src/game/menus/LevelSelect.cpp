@@ -1,10 +1,10 @@
 #include "game/menus/LevelSelect.h"
 
+#include <algorithm>
+
 #include "engine/core/Reflector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-
-#include <algorithm>
 
 void LevelSelect::Reflect(Reflector& r) {
   r.State("levelButtons", levelButtons);

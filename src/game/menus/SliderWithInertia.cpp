@@ -41,6 +41,5 @@ void SliderWithInertia::Reflect(Reflector& r) {
 }
 
 void SliderWithInertia::Describe(ClassBuilder& t) {
-  t.Method("inertiafunc", &SliderWithInertia::inertiafunc)
-      .Summary("Another slider follows this one smoothly.");
+  t.Method("inertiafunc", &SliderWithInertia::inertiafunc).Summary("Another slider follows this one smoothly.");
 }

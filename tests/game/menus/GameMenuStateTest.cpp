@@ -14,11 +14,16 @@ struct ScreenCase {
 
 TEST_F(GameMenuStateTest, EveryScreenButTheHudStopsTheGameAndShowsItsContainer) {
   const ScreenCase cases[] = {
-      {displayStates::MenuScreen, "MainMenu"},         {displayStates::hudScreen, "KeptHud"},
-      {displayStates::scoreScreen, "Scores"},          {displayStates::GameOverScreen, "GameOver"},
-      {displayStates::LevelCompleteScreen, "Complete"}, {displayStates::LevelSelectScreen, "LevelSelect"},
-      {displayStates::OptionsScreen, "Options"},       {displayStates::BigTooltipScreen, "BigTooltip"},
-      {displayStates::GamePausedScreen, "PauseScreen"},      {displayStates::CreditsScreen, "Credits"},
+      {displayStates::MenuScreen, "MainMenu"},
+      {displayStates::hudScreen, "KeptHud"},
+      {displayStates::scoreScreen, "Scores"},
+      {displayStates::GameOverScreen, "GameOver"},
+      {displayStates::LevelCompleteScreen, "Complete"},
+      {displayStates::LevelSelectScreen, "LevelSelect"},
+      {displayStates::OptionsScreen, "Options"},
+      {displayStates::BigTooltipScreen, "BigTooltip"},
+      {displayStates::GamePausedScreen, "PauseScreen"},
+      {displayStates::CreditsScreen, "Credits"},
       {displayStates::ContinueAdsScreen, "ContinueScreen"},
   };
   for (const ScreenCase& c : cases) {
@@ -45,7 +50,8 @@ TEST_F(GameMenuStateTest, EveryScreenButTheHudStopsTheGameAndShowsItsContainer) 
 
 TEST_F(GameMenuStateTest, CloseAllHidesEveryScreenAndTheActiveHud) {
   menu->HudContainer();
-  for (const char* name : {"MainMenu", "Scores", "Options", "PauseScreen", "ContinueScreen"}) Obj(name)->SetActive(true);
+  for (const char* name : {"MainMenu", "Scores", "Options", "PauseScreen", "ContinueScreen"})
+    Obj(name)->SetActive(true);
   menu->CloaseAllContainers();
   for (const char* name : {"MainMenu", "Scores", "Options", "PauseScreen", "ContinueScreen", "KeptHud", "BigTooltip"})
     EXPECT_FALSE(Shown(name)) << name;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/holes/ScoreItem.h"
 #include "game/menus/MenuButton.h"
 #include "game/menus/MenuFixture.h"
-#include "engine/ui/Image.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFixture.h"
 #include "game/menus/AppearedTitle.h"
 #include "game/menus/ImprovedSlider.h"
 #include "game/menus/SliderWithInertia.h"
-#include "engine/ui/UiFixture.h"
 #include "support/EngineFixture.h"
 
 namespace {

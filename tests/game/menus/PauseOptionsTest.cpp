@@ -9,8 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/menus/HudRefresh.h"
 #include "game/localisation/Localisation.h"
+#include "game/menus/HudRefresh.h"
 #include "game/menus/MenuFixture.h"
 
 namespace {
