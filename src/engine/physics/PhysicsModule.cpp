@@ -114,6 +114,7 @@ void PhysicsModule::Sync() {
   bool hierarchy = hierarchyChanged_;
   hierarchyChanged_ = pending_ = false;
   fullKinematic_ = false;
+  preparing_.clear();
   if (hierarchy || watchStale_)
     SyncAll(hierarchy);
   else
@@ -130,6 +131,7 @@ void PhysicsModule::SyncAll(bool hierarchy) {
   for (Rigidbody2D* b : bodies_) {
     if (hierarchy || b->NeedsSync()) b->SyncToWorld();
     fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
+    if (b->NeedsPreparing()) preparing_.push_back(b);
   }
   for (Collider2D* c : colliders_)
     if (hierarchy || c->NeedsSync()) c->SyncToWorld(hierarchy);
@@ -153,6 +155,7 @@ void PhysicsModule::SyncChanged() {
     if (Rigidbody2D* b = w.body) {
       if (b->NeedsSync(*w.object, *w.pose)) b->SyncToWorld();
       fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
+      if (b->NeedsPreparing()) preparing_.push_back(b);
     }
     // Colliders look for their bodies once every body is up to date.
     if (w.collider && w.collider->NeedsSync(*w.object, *w.pose)) changedColliders_.push_back({w.order, w.collider});
@@ -198,7 +201,8 @@ void PhysicsModule::FixedStep() {
   const float dt = Time::fixedDeltaTime;
   Sync();
   for (std::size_t i = 0; i < effectors_.size(); ++i) effectors_[i]->ApplyForces(dt);
-  for (Rigidbody2D* b : bodies_) b->BeforeStep(dt);
+  // Effectors only add forces: the bodies the sync found needing preparation are still the ones.
+  for (Rigidbody2D* b : preparing_) b->BeforeStep(dt);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   if (fullKinematic_ || !kinematicTouching_.empty()) UpdateFullKinematicContacts();
   for (Rigidbody2D* b : bodies_) b->AfterStep();

@@ -136,6 +136,8 @@ class PhysicsModule final : public EngineModule,
   std::vector<Effector2D*> effectors_;
   std::vector<Joint2D*> joints_;
   std::vector<Rigidbody2D*> massQueue_;
+  /// Bodies the coming step prepares, noted by the sync's pass over every body.
+  std::vector<Rigidbody2D*> preparing_;
   std::vector<Watch> watch_;
   std::vector<std::pair<std::size_t, Collider2D*>> changedColliders_;
   bool watchStale_ = true;

@@ -89,8 +89,10 @@ class Rigidbody2D final : public Component {
   /// The mass is set again at the next sync (the shapes or the type changed).
   void MarkMassDirty();
   void ForgetMassQueue() { massQueued_ = false; }
+  /// Whether the step must prepare this body (a move to make, or poses kept for interpolation).
+  bool NeedsPreparing() const { return moveTo_ || rotateTo_ || interpolation != RigidbodyInterpolation2D::None; }
   void BeforeStep(float dt) {
-    if (moveTo_ || rotateTo_ || interpolation != RigidbodyInterpolation2D::None) PrepareStep(dt);
+    if (NeedsPreparing()) PrepareStep(dt);
   }
   void AfterStep();
   /// Writes the drawn position: the stepped one, or the interpolated one at t in [0, 1].
