@@ -205,4 +205,26 @@ TEST_F(ShippedMenusTest, AStoredEnglishChoiceShowsAtStartAndCanBeUndone) {
   EXPECT_EQ(Get("#options/Label:Text.text"), "Настройки");
 }
 
+// The kept HUD plays the intro text's closing animation in the first level; the next level's
+// intro must still show its mission at full size.
+TEST_F(ShippedMenusTest, EachLevelIntroShowsItsMissionAtFullSize) {
+  StartScene();
+  Press("#play");
+  Do({{"cmd", "call"}, {"path", "#menu:GameMenu"}, {"method", "LoadLevelStr"}, {"args", {"1"}}});
+  for (int level = 1; level <= 2; ++level) {
+    SCOPED_TRACE(level);
+    Frames(2);
+    Do({{"cmd", "seconds"}, {"t", 1.0}});
+    const std::string mission = "GameMenu::HudContainerScriptStatic.missionIntroductionText";
+    ASSERT_TRUE(Shown(mission + ".gameObject"));
+    EXPECT_EQ(Get(mission + ".gameObject.localScale"), json::array({1.0, 1.0, 1.0}));
+    EXPECT_NE(Get(mission + ".text"), "");
+    Do({{"cmd", "seconds"}, {"t", 6.0}});
+    EXPECT_FALSE(Shown(mission + ".gameObject"));
+    EXPECT_EQ(Screen(), "hudScreen");
+    EXPECT_EQ(ShownContainers(), std::vector<std::string>{"hud"});
+    Do({{"cmd", "call"}, {"path", "#menu:GameMenu"}, {"method", "restart"}});
+  }
+}
+
 }  // namespace
