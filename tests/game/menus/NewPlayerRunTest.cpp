@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/RunBinary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const std::string kLevelButtons = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
+
+/// Runs of the real game over the shipped content and one data folder, as a new player's first
+/// and second start.
+class NewPlayerRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / ("holeshot-new-player-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<json> Run(const std::string& locale, const std::vector<json>& commands) {
+    std::string input;
+    for (auto& c : commands) input += c.dump() + "\n";
+    BinaryResult r = RunHoleshot("run - --data-dir " + dir.string(), input, "LC_ALL=" + locale);
+    std::vector<json> answers;
+    for (auto& line : r.lines) answers.push_back(json::parse(line, nullptr, false));
+    EXPECT_EQ(answers.size(), commands.size());
+    for (std::size_t i = 0; i < answers.size(); ++i)
+      EXPECT_TRUE(answers[i].value("ok", false)) << commands[i].dump() << " -> " << answers[i].dump();
+    return answers;
+  }
+  static json Get(const std::string& path) { return {{"cmd", "get"}, {"path", path}}; }
+  static json Call(const std::string& path, const std::string& method, json args = json::array()) {
+    return {{"cmd", "call"}, {"path", path}, {"method", method}, {"args", std::move(args)}};
+  }
+  static json Set(const std::string& path, json value) { return {{"cmd", "set"}, {"path", path}, {"value", value}}; }
+  static json Load(int index) { return {{"cmd", "load"}, {"index", index}}; }
+  static json Frames(int n) { return {{"cmd", "frames"}, {"n", n}}; }
+  static json Seconds(float t) { return {{"cmd", "seconds"}, {"t", t}}; }
+  static json Interactable(int level) { return Get(kLevelButtons + std::to_string(level) + ":Button.interactable"); }
+
+  fs::path dir;
+};
+
+TEST_F(NewPlayerRunTest, TheFirstLevelIsOpenThenAWinOpensTheSecondForTheNextStart) {
+  auto first = Run("en_GB.UTF-8",
+                   {
+                       Load(0),
+                       Frames(5),  // the start scene opened at launch shows the main menu
+                       Get("#menu:GameMenu.CurrentMenuState"),
+                       Get("/Menu/MenuContainer/Content/Play/Label:Text.text"),
+                       Call("#menu:GameMenu", "LevelSelectContainer"),
+                       Frames(1),
+                       Interactable(1),
+                       Interactable(2),
+                       Call(kLevelButtons + "1:Button", "Press"),
+                       Frames(2),
+                       Get("#menu:GameMenu.current_level"),
+                       Seconds(7.f),  // the intro
+                       Get("#menu:GameMenu.CurrentMenuState"),
+                       Set("#manager:PlayerStats.currScore", 70),
+                       Call("#manager:GameManager", "WinLevel"),
+                       Frames(1),
+                       Get("#menu:GameMenu.CurrentMenuState"),
+                       Get("#menu:GameMenu.levelReached"),
+                       Call("/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField", "SetText", {"Ann"}),
+                       Call("#menu:GameMenu", "ContinueLevelButton"),
+                       Frames(2),
+                       Get("#menu:GameMenu.current_level"),
+                   });
+  ASSERT_EQ(first.size(), 22u);
+  EXPECT_EQ(first[2]["value"], "MenuScreen");
+  EXPECT_EQ(first[3]["value"], "Play") << "the desktop speaks English";
+  EXPECT_EQ(first[6]["value"], true) << "level 1 is open";
+  EXPECT_EQ(first[7]["value"], false) << "level 2 is locked";
+  EXPECT_EQ(first[10]["value"], 0) << "level 1 loaded";
+  EXPECT_EQ(first[12]["value"], "hudScreen");
+  EXPECT_EQ(first[16]["value"], "LevelCompleteScreen");
+  EXPECT_EQ(first[17]["value"], 1);
+  EXPECT_EQ(first[21]["value"], 1) << "on to level 2";
+
+  auto second = Run("ru_RU.UTF-8", {
+                                       Load(0),
+                                       Frames(5),
+                                       Get("/Menu/MenuContainer/Content/Play/Label:Text.text"),
+                                       Get("#menu:GameMenu.levelReached"),
+                                       Call("#menu:GameMenu", "LevelSelectContainer"),
+                                       Frames(1),
+                                       Interactable(2),
+                                       Interactable(3),
+                                       Call("#menu:GameMenu", "ShowScoreList", {"1"}),
+                                       Get("#menu:GameMenu.CurrentMenuState"),
+                                   });
+  ASSERT_EQ(second.size(), 10u);
+  EXPECT_EQ(second[2]["value"], "Play") << "the language chosen at the first start is kept";
+  EXPECT_EQ(second[3]["value"], 1);
+  EXPECT_EQ(second[6]["value"], true) << "level 2 is open now";
+  EXPECT_EQ(second[7]["value"], false);
+  EXPECT_EQ(second[9]["value"], "scoreScreen") << "level 1's scores are listed";
+}
+
+}  // namespace
