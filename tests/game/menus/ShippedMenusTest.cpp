@@ -129,9 +129,9 @@ struct ButtonCase {
 TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   StartScene();
   const ButtonCase cases[] = {
-      {"#play", "LevelSelectScreen"},    {"#levelBack", "MenuScreen"},   {"#scores", "LevelSelectScreen"},
-      {"#levelBack", "MenuScreen"},      {"#options", "OptionsScreen"},  {"#optionsBack", "MenuScreen"},
-      {"#credits", "CreditsScreen"},     {"#creditsBack", "MenuScreen"},
+      {"#play", "LevelSelectScreen"}, {"#levelBack", "MenuScreen"},   {"#scores", "LevelSelectScreen"},
+      {"#levelBack", "MenuScreen"},   {"#options", "OptionsScreen"},  {"#optionsBack", "MenuScreen"},
+      {"#credits", "CreditsScreen"},  {"#creditsBack", "MenuScreen"},
   };
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.button);
