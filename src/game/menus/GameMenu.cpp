@@ -219,7 +219,7 @@ void GameMenu::Start() {
   listenerId_ = onOtherActionCancel.Subscribe([] {});  // dummyActionCancel: no effect
   levelReached = PlayerPrefsHook::GetInt("levelReached", 0);
   GameOverfailsCount = PlayerPrefsHook::GetInt("GameOverFails", 0);
-  if (GameConditions* rules = Rules(); rules && rules->turboAllowed) Show(ObjectOf(hudElements.ButtonTimeShift), true);
+  ShowTurboButtons();
   LoadStoredSettings();
   StartFirstRoutine();
   Time::timeScale = gameActive ? 1.f : 0.f;
@@ -227,10 +227,19 @@ void GameMenu::Start() {
   if (!hudElements.ElectroforObject) Show(GameObject::Find("ElectoforObj"), false);
   if (MenuElements.TurnTooltip) {
     TurnTooltipStatic = MenuElements.TurnTooltip;
-    Object::DontDestroyOnLoad(MenuElements.TurnTooltip.get());
+    // Only a root object can be kept on its own; a hint inside the menu stays with its scene.
+    if (!MenuElements.TurnTooltip->parent()) Object::DontDestroyOnLoad(MenuElements.TurnTooltip.get());
   }
   if (LevelHooks::resetActivationPlaneCounter) LevelHooks::resetActivationPlaneCounter();
   PrepareRegisteredHud();
+}
+
+void GameMenu::ShowTurboButtons() {
+  GameConditions* rules = Rules();
+  bool turbo = rules && rules->turboAllowed;
+  if (turbo) Show(ObjectOf(hudElements.ButtonTimeShift), true);
+  // The kept HUD goes from level to level: its turbo button follows each level's rules.
+  if (HudContainerScript* hud = hudContainerScriptStatic.get()) Show(ObjectOf(hud->ButtonTimeShift), turbo);
 }
 
 void GameMenu::LoadStoredSettings() {
@@ -665,6 +674,11 @@ Routine GameMenu::MissionPrepare() {
 void GameMenu::ShowMission(Text* intro) {
   if (!intro) return;
   intro->SetEnabled(true);
+  // The kept intro text closed at the end of the previous level: it opens again from the start.
+  if (auto* animator = intro->GetComponentInParent<Animator>()) {
+    animator->SetFloat("speed", 0.f);
+    if (!animator->defaultState.empty()) animator->Play(animator->defaultState);
+  }
   GameConditions* rules = Rules();
   const CLocTexts& texts = Localisation::Instance();
   std::string number = std::to_string(current_level + 1);
@@ -890,9 +904,7 @@ void GameMenu::Update() {
 }
 
 void GameMenu::RefreshHud() {
-  GameConditions* rules = Rules();
-  if (hudElements.TimeElapsedText)
-    hudElements.TimeElapsedText->text = HudRefresh::TimeText(rules ? rules->added_levelTime : 0.f);
+  HudRefresh::TimeLimit(hudElements.TimeElapsedText.get());
   if (!hudContainerObj || !hudContainerObj->activeInHierarchy()) return;
   HudRefresh::PowerArrow(hudElements.PowerBarArrow.get());
   HudRefresh::TimeArrow(hudElements.TimeArrow.get());

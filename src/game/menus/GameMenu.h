@@ -209,6 +209,7 @@ class GameMenu final : public Component {
  private:
   static void FillLevelHooks();
   void StartFirstRoutine();
+  void ShowTurboButtons();
   void LoadStoredSettings();
   void PrepareLevelList();
   void PrepareRegisteredHud();

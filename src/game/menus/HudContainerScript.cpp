@@ -32,6 +32,7 @@ void HudContainerScript::Awake() {
 }
 
 void HudContainerScript::Update() {
+  HudRefresh::TimeLimit(TimeElapsedText.get());
   HudRefresh::PowerBar(PowerBarImage.get());
   HudRefresh::Timer(TimerImage.get());
   HudRefresh::Coin(CoinImage.get());

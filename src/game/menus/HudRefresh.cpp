@@ -42,6 +42,11 @@ float HudRefresh::TimeShare() {
   return stats->time / rules->added_levelTime;
 }
 
+void HudRefresh::TimeLimit(Text* text) {
+  GameConditions* rules = Rules();
+  if (text) text->text = TimeText(rules ? rules->added_levelTime : 0.f);
+}
+
 void HudRefresh::PowerBar(Image* image) {
   if (image) image->fillAmount = Power();
 }

@@ -14,6 +14,8 @@ class HudRefresh final {
   static float Power();
   /// The level clock over its limit (0 without a level).
   static float TimeShare();
+  /// The level's time limit as time text.
+  static void TimeLimit(Text* text);
   static void PowerBar(Image* image);
   static void PowerArrow(GameObject* arrow);
   static void TimeArrow(GameObject* arrow);

@@ -163,6 +163,7 @@ TEST_F(GameMenuStateTest, TurboRunsOnlyFromTheLevelsOwnSpeedAndReleaseRestoresIt
   menu->HudTurboMouseUp();
   EXPECT_FLOAT_EQ(Time::timeScale, 0.5f) << "release always restores the level's speed";
   EXPECT_TRUE(Obj("Turbo")->activeSelf()) << "the level allows turbo: its button was shown at start";
+  EXPECT_TRUE(Obj("HudTurbo")->activeSelf()) << "and the kept HUD's too";
 }
 
 }  // namespace
