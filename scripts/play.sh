@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHOLESHOT_TESTS=OFF -DHOLESHOT_BENCH=OFF >/dev/null
 cmake --build build/release --parallel "$(nproc)" --target holeshot
-# Until the main menu exists, a plain start opens the first level.
-if [ $# -eq 0 ]; then
-  set -- --level 1
-fi
 exec build/release/holeshot "$@"
