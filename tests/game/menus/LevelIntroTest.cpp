@@ -30,4 +30,24 @@ TEST(LevelIntroTest, ShowsTheMissionThenStartsPlayWithTheLevelMusic) {
   EXPECT_EQ(keys, (std::vector<std::string>{"CSWEEP11", "Hopscotch"}));
 }
 
+// Back to the main menu from a level (no scene load): the menu music starts once.
+TEST(LevelIntroTest, TheMainMenuStartsItsMusicOnceAfterTheLevelMusic) {
+  ShippedGame game;
+  ASSERT_TRUE(game.engine.LoadNow(1));
+  game.Seconds(7.f);
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  Platform::takeSounds();
+  menu->PauseContainer();
+  menu->MenuContainer();
+  game.Seconds(0.5f);
+  menu->MenuContainer();
+  game.Seconds(0.5f);
+  int menuMusic = 0;
+  for (auto& s : Platform::takeSounds()) menuMusic += s["key"] == "Squirrelling(slapstick)";
+  EXPECT_EQ(menuMusic, 1);
+  EXPECT_TRUE(menu->alreadyMenuBGMPlayed);
+  EXPECT_FALSE(menu->alreadyGameBGMPlayed);
+}
+
 }  // namespace

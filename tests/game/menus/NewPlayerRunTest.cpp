@@ -71,11 +71,12 @@ TEST_F(NewPlayerRunTest, TheFirstLevelIsOpenThenAWinOpensTheSecondForTheNextStar
                        Get("#menu:GameMenu.CurrentMenuState"),
                        Get("#menu:GameMenu.levelReached"),
                        Call("/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField", "SetText", {"Ann"}),
+                       Call("#menu:GameMenu", "SetMusicValue", {0.25}),
                        Call("#menu:GameMenu", "ContinueLevelButton"),
                        Frames(2),
                        Get("#menu:GameMenu.current_level"),
                    });
-  ASSERT_EQ(first.size(), 22u);
+  ASSERT_EQ(first.size(), 23u);
   EXPECT_EQ(first[2]["value"], "MenuScreen");
   EXPECT_EQ(first[3]["value"], "Play") << "the desktop speaks English";
   EXPECT_EQ(first[6]["value"], true) << "level 1 is open";
@@ -84,7 +85,7 @@ TEST_F(NewPlayerRunTest, TheFirstLevelIsOpenThenAWinOpensTheSecondForTheNextStar
   EXPECT_EQ(first[12]["value"], "hudScreen");
   EXPECT_EQ(first[16]["value"], "LevelCompleteScreen");
   EXPECT_EQ(first[17]["value"], 1);
-  EXPECT_EQ(first[21]["value"], 1) << "on to level 2";
+  EXPECT_EQ(first[22]["value"], 1) << "on to level 2";
 
   auto second = Run("ru_RU.UTF-8", {
                                        Load(0),
@@ -97,13 +98,15 @@ TEST_F(NewPlayerRunTest, TheFirstLevelIsOpenThenAWinOpensTheSecondForTheNextStar
                                        Interactable(3),
                                        Call("#menu:GameMenu", "ShowScoreList", {"1"}),
                                        Get("#menu:GameMenu.CurrentMenuState"),
+                                       Get("#scrollMusic:Slider.value"),
                                    });
-  ASSERT_EQ(second.size(), 10u);
+  ASSERT_EQ(second.size(), 11u);
   EXPECT_EQ(second[2]["value"], "Play") << "the language chosen at the first start is kept";
   EXPECT_EQ(second[3]["value"], 1);
   EXPECT_EQ(second[6]["value"], true) << "level 2 is open now";
   EXPECT_EQ(second[7]["value"], false);
   EXPECT_EQ(second[9]["value"], "scoreScreen") << "level 1's scores are listed";
+  EXPECT_FLOAT_EQ(second[10]["value"].get<float>(), 0.25f) << "the music volume set in the first run";
 }
 
 }  // namespace

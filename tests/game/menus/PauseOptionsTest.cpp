@@ -126,4 +126,17 @@ TEST_F(PauseOptionsTest, TheHudShowsScoreTimeAndPlanesFromTheLevel) {
   EXPECT_EQ(planes->text, "-1X") << "more planes than allowed shows a negative count";
 }
 
+TEST_F(PauseOptionsTest, QuittingSavesTheStore) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("holeshot-quit-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(KeyValueStore::Current().Open(dir));
+  PlayerPrefsHook::SetInt("levelReached", 2);
+  engine->SendApplicationQuit();
+  KeyValueStore onDisk;
+  ASSERT_TRUE(onDisk.Open(dir));
+  EXPECT_EQ(onDisk.GetInt("levelReached", 0), 2);
+  onDisk.Close();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
