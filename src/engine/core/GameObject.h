@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,14 +52,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -93,6 +94,16 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Scene;
   friend class Lifecycle;
+
+  /// The component as a T, or null. A leaf class is told by its exact type, which costs far less
+  /// than a cast through the hierarchy: lookups run for every object of every UI layout.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -24,6 +24,23 @@ Rect Canvas::Area(Vec2 screen) const {
   return {(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
 }
 
+std::vector<Canvas*>& Canvas::EnabledList() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+
+void Canvas::OnEnable() {
+  auto& list = EnabledList();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(EnabledList(), this); }
+
+// A canvas torn down without being disabled first (an engine destroyed mid-frame) leaves no trace.
+Canvas::~Canvas() { std::erase(EnabledList(), this); }
+
 void Canvas::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("referenceResolution", referenceResolution);

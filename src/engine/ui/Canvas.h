@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
@@ -27,8 +29,16 @@ class Canvas final : public Component {
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float f) { scaleFactor_ = f; }
 
+  /// The enabled canvases of active objects, in the order they were enabled (the layout's list, kept
+  /// so that no frame has to search the world for them).
+  static const std::vector<Canvas*>& Enabled();
+
+  ~Canvas() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Reflect(Reflector& r) override;
 
  private:
+  static std::vector<Canvas*>& EnabledList();
   float scaleFactor_ = 1.f;
 };

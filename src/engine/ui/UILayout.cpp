@@ -27,8 +27,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 std::vector<Canvas*> RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : Object::FindObjectsOfType<Canvas>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (Canvas* c : Canvas::Enabled()) {
+    if (!c->isActiveAndEnabled() || c->gameObject().destroyed()) continue;
     GameObject* parent = c->gameObject().parent();
     if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested canvases draw with their root
     out.push_back(c);

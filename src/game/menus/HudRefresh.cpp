@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,8 +30,8 @@ void SetRotation(GameObject* object, float degrees) {
 }  // namespace
 
 float HudRefresh::Power() {
-  auto bars = Object::FindObjectsOfType<::PowerBar>();
-  return bars.empty() ? 0.f : bars.front()->GetVal();
+  ::PowerBar* bar = ::PowerBar::_instance.get();
+  return bar ? bar->GetVal() : 0.f;
 }
 
 float HudRefresh::TimeShare() {
