@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -14,9 +17,15 @@ std::string Component::name() const { return gameObject_ ? gameObject_->name() :
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
 
+int Component::ClassIndexOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, int> indices;
+  return indices.try_emplace(type, static_cast<int>(indices.size())).first->second;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  GameObject::NoteTreeChange();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (enabled)
     Lifecycle::AwakeAndEnable(*this);

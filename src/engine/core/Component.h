@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -69,6 +70,14 @@ class Component : public Object {
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationQuit() {}
 
+  /// A small number for the component's own class, handed out on first use: type tests look it up
+  /// in a table instead of comparing type names, and they run for every object of every UI layout.
+  int classIndex() const {
+    if (classIndex_ < 0) classIndex_ = ClassIndexOf(typeid(*this));
+    return classIndex_;
+  }
+  static int ClassIndexOf(const std::type_info& type);
+
   /// Life-cycle state, read by the engine.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
@@ -80,6 +89,7 @@ class Component : public Object {
   friend class Lifecycle;
 
   GameObject* gameObject_ = nullptr;
+  mutable int classIndex_ = -1;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

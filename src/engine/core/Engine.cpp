@@ -60,34 +60,44 @@ void Engine::Frame(float realDeltaTime) {
   RunFixedSteps();
   for (auto& m : modules_) m->PointerCallbacks();
 
-  CollectActiveComponents(updateList_);
+  Refresh(updateList_);
   RunStarts(updateList_);
-  for (Component* c : updateList_)
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  for (Component* c : updateList_.items)
+    if (c->started_ && StillLive(*c, updateList_)) c->Update();
   RoutineScheduler::Instance().ResumeFrame();
-  CollectActiveComponents(updateList_);
-  for (Component* c : updateList_)
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  Refresh(updateList_);
+  for (Component* c : updateList_.items)
+    if (c->started_ && StillLive(*c, updateList_)) c->LateUpdate();
 
   for (auto& m : modules_) m->Render();
   EndOfFrame();
   for (auto& m : modules_) m->EndFrame();
 }
 
-void Engine::RunStarts(std::vector<Component*>& components) {
+void Engine::RunStarts(LiveList& list) {
   // Components created or enabled by a Start run their own Start in the same pass.
   for (bool ran = true; ran;) {
     ran = false;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i];
-      if (!c->started_ && c->isActiveAndEnabled()) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      Component* c = list.items[i];
+      if (!c->started_ && StillLive(*c, list)) {
         c->started_ = true;
         c->Start();
         ran = true;
       }
     }
-    if (ran) CollectActiveComponents(components);
+    if (ran) Refresh(list);
   }
+}
+
+void Engine::Refresh(LiveList& list) const {
+  if (list.version == GameObject::treeVersion()) return;
+  CollectActiveComponents(list.items);
+  list.version = GameObject::treeVersion();
+}
+
+bool Engine::StillLive(const Component& c, const LiveList& list) {
+  return list.version == GameObject::treeVersion() || c.isActiveAndEnabled();
 }
 
 void Engine::RunFixedSteps() {
@@ -101,14 +111,14 @@ void Engine::RunFixedSteps() {
     Time::fixedTime = static_cast<float>(Time::fixedTimeExact);
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    CollectActiveComponents(fixedList_);
+    Refresh(fixedList_);
     if (!ranStarts) {
       // Start comes before the first FixedUpdate as well as before the first Update.
       RunStarts(fixedList_);
       ranStarts = true;
     }
-    for (Component* c : fixedList_)
-      if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    for (Component* c : fixedList_.items)
+      if (c->started_ && StillLive(*c, fixedList_)) c->FixedUpdate();
     for (auto& m : modules_) m->FixedStep();
     RoutineScheduler::Instance().ResumeFixedStep();
     Time::inFixedTimeStep = false;

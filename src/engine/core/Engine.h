@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,7 +91,17 @@ class Engine final {
     LoadSceneMode mode = LoadSceneMode::Single;
   };
 
-  void RunStarts(std::vector<Component*>& components);
+  /// The live components of one phase and the tree version they were listed at.
+  struct LiveList {
+    std::vector<Component*> items;
+    std::uint64_t version = ~std::uint64_t{0};
+  };
+
+  /// Lists the live components again only when the tree changed since the last listing.
+  void Refresh(LiveList& list) const;
+  /// Whether a listed component is still live: certain while the tree is as it was listed.
+  static bool StillLive(const Component& c, const LiveList& list);
+  void RunStarts(LiveList& list);
   void RunFixedSteps();
   void DestroyNow(Object* object);
   void ProcessLoads();
@@ -103,8 +114,8 @@ class Engine final {
   std::unique_ptr<Scene> persistent_;
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingLoad> loads_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> fixedList_;
+  LiveList updateList_;
+  LiveList fixedList_;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;
 };

@@ -44,6 +44,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  NoteTreeChange();
   bool now = activeInHierarchy();
   if (was == now || destroyed_) return;
   if (now)
@@ -62,6 +63,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  NoteTreeChange();
   if (activeInHierarchy() && !destroyed_) Lifecycle::AwakeAndEnable(*raw);
   return raw;
 }
@@ -69,6 +71,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->scene_ = nullptr;
+  NoteTreeChange();
   if (index < 0 || index >= static_cast<int>(children_.size()))
     children_.push_back(std::move(child));
   else
@@ -76,6 +79,7 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+  NoteTreeChange();
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -93,6 +97,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 }
 
 std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
+  NoteTreeChange();
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == component) {
       auto out = std::move(*it);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,22 @@ class GameObject final : public Object {
   /// Adds a component; on an active object it is awoken and enabled at once.
   Component* AddComponent(std::unique_ptr<Component> component);
 
+  /// The component as a T, or null. Whether a class of component is a T is learned once per class:
+  /// a cast through the hierarchy compares type names, and lookups run for every object of every
+  /// UI layout.
+  template <class T>
+  static T* As(Component* c) {
+    static std::vector<signed char> isT;  // per class index: 0 not known yet, 1 a T, -1 not a T
+    auto i = static_cast<std::size_t>(c->classIndex());
+    if (i >= isT.size()) isT.resize(i + 1, 0);
+    if (isT[i] == 0) isT[i] = dynamic_cast<T*>(c) ? 1 : -1;
+    if (isT[i] < 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // an interface beside Component: the cast finds its place
+  }
+
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
@@ -68,6 +85,13 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
+
+  /// Grows with every change to which components are live or in what order they run (activation,
+  /// enabling, adding, tearing down, re-parenting, roots coming or going). A list of the live
+  /// components made at one value is still exact while the value holds, so the frame loop does not
+  /// walk the tree or the parent chains again.
+  static std::uint64_t treeVersion() { return treeVersion_; }
+  static void NoteTreeChange() { ++treeVersion_; }
 
   /// The first active object with the name (a path "A/B" searches from a root), in scene order.
   static GameObject* Find(std::string_view name);
@@ -95,15 +119,8 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Lifecycle;
 
-  /// The component as a T, or null. A leaf class is told by its exact type, which costs far less
-  /// than a cast through the hierarchy: lookups run for every object of every UI layout.
-  template <class T>
-  static T* As(Component* c) {
-    if constexpr (std::is_final_v<T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-      return dynamic_cast<T*>(c);
-  }
+
+  static inline std::uint64_t treeVersion_ = 0;
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -51,6 +51,7 @@ void Lifecycle::TearDown(Component& c) {
   Disable(c);
   RoutineScheduler::Instance().StopAllOf(c.instanceId());
   c.destroyed_ = true;
+  GameObject::NoteTreeChange();
   if (c.awoken_) c.OnDestroy();
 }
 
@@ -60,6 +61,7 @@ void Lifecycle::TearDown(GameObject& object) {
   object.VisitTree([](GameObject& g) {
     if (g.destroyed_) return false;
     g.destroyed_ = true;
+    GameObject::NoteTreeChange();
     for (std::size_t i = 0; i < g.components_.size(); ++i) TearDown(*g.components_[i]);
     return true;
   });

@@ -5,6 +5,7 @@
 Scene::Scene(std::string n) : name(std::move(n)) {}
 
 Scene::~Scene() {
+  GameObject::NoteTreeChange();
   while (!roots_.empty()) roots_.pop_back();
 }
 
@@ -20,6 +21,7 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
   raw->parent_ = nullptr;
   raw->scene_ = this;
   roots_.push_back(std::move(object));
+  GameObject::NoteTreeChange();
   return raw;
 }
 
@@ -29,6 +31,7 @@ std::unique_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
       auto out = std::move(*it);
       roots_.erase(it);
       out->scene_ = nullptr;
+      GameObject::NoteTreeChange();
       return out;
     }
   return nullptr;

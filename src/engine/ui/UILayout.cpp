@@ -13,8 +13,8 @@ namespace {
 bool ReceivesPresses(const GameObject& object) {
   for (auto& c : object.components()) {
     if (c->destroyed() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
-    if (dynamic_cast<PointerTarget*>(c.get())) return true;
+    if (auto* g = GameObject::As<Graphic>(c.get()); g && g->raycastTarget) return true;
+    if (GameObject::As<PointerTarget>(c.get())) return true;
   }
   return false;
 }
@@ -66,8 +66,8 @@ void UILayout::LayOut(Vec2 screen, std::vector<ScrollRect*>& scrollViews) {
 void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, const UIElement& inherited,
                      std::vector<ScrollRect*>& scrollViews) {
   if (!object.activeSelf() || object.destroyed()) return;
-  for (Selectable* s : object.GetComponents<Selectable>())
-    if (s->enabled()) s->UpdateVisuals();
+  for (auto& c : object.components())
+    if (auto* s = GameObject::As<Selectable>(c.get()); s && !s->destroyed() && s->enabled()) s->UpdateVisuals();
 
   RectTransform::Frame frame = parent;
   const bool isCanvas = object.GetComponent<Canvas>() != nullptr && inherited.object == nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
@@ -33,6 +35,15 @@ class LifeProbe final : public Component {
   void Note(const char* hook) { CallLog().push_back(name() + ":" + hook + "@" + std::to_string(Time::frameCount)); }
 };
 HOLESHOT_COMPONENT(LifeProbe);
+
+/// Runs an action on its first Update: a change made by one component while the others are running.
+class Switcher final : public Component {
+ public:
+  std::function<void()> action;
+  void Update() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
 
 class LifecycleTest : public EngineFixture {
  protected:
@@ -113,6 +124,47 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButAwakes) {
   probe->SetEnabled(true);
   Frames(1);
   EXPECT_EQ(CallLog(), (std::vector<std::string>{"G:OnEnable@1", "G:Start@2", "G:Update@2", "G:LateUpdate@2"}));
+}
+
+struct MidFrameChange {
+  const char* what;
+  std::function<void(GameObject& target, GameObject& spare)> change;
+  std::vector<std::string> targetCalls;  // T's hooks from the frame of the change on
+};
+
+// The frame loop keeps its list of live components while nothing changes; every change made by an
+// earlier component's Update must still be seen by the later ones in the same frame.
+TEST_F(LifecycleTest, ChangesMadeDuringUpdateReachTheRestOfTheFrame) {
+  const std::vector<MidFrameChange> cases = {
+      {"disable", [](GameObject& t, GameObject&) { t.GetComponent<LifeProbe>()->SetEnabled(false); }, {"T:OnDisable@2"}},
+      {"deactivate", [](GameObject& t, GameObject&) { t.SetActive(false); }, {"T:OnDisable@2"}},
+      {"move under an inactive object",
+       [](GameObject& t, GameObject& spare) {
+         spare.SetActive(false);
+         t.transform().SetParent(&spare.transform());
+       },
+       {"T:OnDisable@2"}},
+      {"destroy", [](GameObject& t, GameObject&) { Object::Destroy(&t); },
+       {"T:Update@2", "T:LateUpdate@2", "T:OnDisable@2", "T:OnDestroy@2"}},
+      {"add a component", [](GameObject& t, GameObject&) { t.AddComponent<LifeProbe>(); },
+       {"T:Awake@2", "T:OnEnable@2", "T:Update@2", "T:LateUpdate@2", "T:Start@3", "T:Update@3", "T:Update@3",
+        "T:LateUpdate@3", "T:LateUpdate@3"}},
+      {"nothing", [](GameObject&, GameObject&) {}, {"T:Update@2", "T:LateUpdate@2", "T:Update@3", "T:LateUpdate@3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    GameObject* actor = GameObject::Create("A");
+    GameObject* target = GameObject::Create("T");
+    GameObject* spare = GameObject::Create("S");
+    target->AddComponent<LifeProbe>();
+    Frames(1);
+    actor->AddComponent<Switcher>()->action = [&] { c.change(*target, *spare); };
+    CallLog().clear();
+    Frames(2);
+    EXPECT_EQ(CallLog(), c.targetCalls);
+  }
 }
 
 }  // namespace
