@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{2, 62.f, displayStates::GameOverScreen},
                                            LevelCase{3, 47.f, displayStates::LevelCompleteScreen},
                                            LevelCase{4, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{5, 77.f, displayStates::GameOverScreen}),
+                                           LevelCase{5, 77.f, displayStates::GameOverScreen},
+                                           LevelCase{6, 92.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -102,6 +103,37 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
   ASSERT_GE(answers.size(), 3u);
   EXPECT_GE(answers[answers.size() - 3]["value"].get<int>(), 60) << "the points target is reached";
   EXPECT_EQ(answers.back()["value"], "LevelCompleteScreen");
+}
+
+// The magnet level's 100-point hole sits in a pocket that a straight shot bounces off; a press on
+// the magnet button while the ball rises past the pocket pulls it over the lip and in.
+TEST(ShippedLevelsPlayTest, TheMagnetPullsTheBallIntoThePocketHole) {
+  ShippedGame game;
+  std::string shot = R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":[0.15,-4.45]}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":[0.15,-4.45]}
+)";
+  std::string press = R"({"cmd":"pointer","action":"down","world":[2.0,0.2]}
+{"cmd":"frames","n":3}
+{"cmd":"pointer","action":"up","world":[2.0,0.2]}
+)";
+  std::string score = R"({"cmd":"seconds","t":4}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+)";
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":6}
+{"cmd":"seconds","t":7}
+)" + shot + R"({"cmd":"frames","n":72}
+)" + press + score + R"({"cmd":"seconds","t":3}
+)" + shot + score,
+                                                 &allOk);
+  EXPECT_TRUE(allOk);
+  std::vector<int> scores;
+  for (auto& a : answers)
+    if (a.contains("value")) scores.push_back(a["value"].get<int>());
+  EXPECT_EQ(scores, (std::vector<int>{100, 100})) << "pulled in by the magnet; without it the same shot scores nothing";
 }
 
 }  // namespace

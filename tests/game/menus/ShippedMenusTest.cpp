@@ -145,15 +145,15 @@ TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   EXPECT_TRUE(Shown("GameMenu::MusicNotyfyContainerObj")) << "the farewell, which then closes the game";
 }
 
-TEST_F(ShippedMenusTest, TheLevelListHasTheFiveLevelScenesAndOnlyTheFirstIsOpen) {
+TEST_F(ShippedMenusTest, TheLevelListHasTheSixLevelScenesAndOnlyTheFirstIsOpen) {
   StartScene();
-  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5}));
+  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 0u) << "hidden until shown";
   Press("#play");
-  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 5u);
+  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 6u);
   std::vector<bool> open;
-  for (int i = 0; i < 5; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
-  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false}));
+  for (int i = 0; i < 6; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
+  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false, false}));
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {

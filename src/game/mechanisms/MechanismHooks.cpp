@@ -1,0 +1,7 @@
+#include "game/mechanisms/MechanismHooks.h"
+
+void MechanismHooks::Reset() {
+  disableAutoMagnetAppear = nullptr;
+  isGateTouched = nullptr;
+  isPlacedBigBall = nullptr;
+}
