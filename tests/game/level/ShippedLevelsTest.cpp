@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{3, 47.f, displayStates::LevelCompleteScreen},
                                            LevelCase{4, 92.f, displayStates::GameOverScreen},
                                            LevelCase{5, 77.f, displayStates::GameOverScreen},
-                                           LevelCase{6, 92.f, displayStates::GameOverScreen}),
+                                           LevelCase{6, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{7, 92.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -134,6 +135,26 @@ TEST(ShippedLevelsPlayTest, TheMagnetPullsTheBallIntoThePocketHole) {
   for (auto& a : answers)
     if (a.contains("value")) scores.push_back(a["value"].get<int>());
   EXPECT_EQ(scores, (std::vector<int>{100, 100})) << "pulled in by the magnet; without it the same shot scores nothing";
+}
+
+// The automatic magnet of level 7 pulls for 1.5 s after every 1.5 s of rest: a shot timed so that
+// the ball rises past the pocket while it pulls ends in the 100-point hole beside it.
+TEST(ShippedLevelsPlayTest, ATimedShotMeetsTheAutomaticMagnetsWave) {
+  ShippedGame game;
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":7}
+{"cmd":"frames","n":480}
+{"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":[-0.15,-4.45]}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":[-0.15,-4.45]}
+{"cmd":"seconds","t":4}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+)",
+                                                 &allOk);
+  EXPECT_TRUE(allOk);
+  EXPECT_EQ(answers.back()["value"], 100);
 }
 
 }  // namespace
