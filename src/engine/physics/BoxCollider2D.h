@@ -7,9 +7,9 @@ class BoxCollider2D final : public Collider2D {
   /// Width and height in world units before scale.
   Vec2 size{1.f, 1.f};
 
+  BoxCollider2D() { WatchShape(&size.x, &size.y); }
   void Reflect(Reflector& r) override;
 
  protected:
   void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) override;
-  std::array<float, 4> ShapeKey() const override { return {size.x, size.y, 0.f, 0.f}; }
 };

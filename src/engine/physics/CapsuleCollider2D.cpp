@@ -8,6 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 
 HOLESHOT_COMPONENT(CapsuleCollider2D);
+static_assert(sizeof(CapsuleDirection2D) == 4, "the shape check compares four-byte fields");
+
 HOLESHOT_ENUM(CapsuleDirection2D, {{"Vertical", 0}, {"Horizontal", 1}});
 
 void CapsuleCollider2D::Reflect(Reflector& r) {

@@ -9,11 +9,9 @@ class CapsuleCollider2D final : public Collider2D {
   Vec2 size{0.5f, 1.f};
   CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
 
+  CapsuleCollider2D() { WatchShape(&size.x, &size.y, &direction); }
   void Reflect(Reflector& r) override;
 
  protected:
   void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) override;
-  std::array<float, 4> ShapeKey() const override {
-    return {size.x, size.y, static_cast<float>(direction), 0.f};
-  }
 };

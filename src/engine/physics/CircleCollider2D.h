@@ -7,9 +7,9 @@ class CircleCollider2D final : public Collider2D {
   /// World units before scale.
   float radius = 0.5f;
 
+  CircleCollider2D() { WatchShape(&radius); }
   void Reflect(Reflector& r) override;
 
  protected:
   void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) override;
-  std::array<float, 4> ShapeKey() const override { return {radius, 0.f, 0.f, 0.f}; }
 };

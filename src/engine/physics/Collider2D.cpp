@@ -27,6 +27,11 @@ void Collider2D::Reflect(Reflector& r) {
   r.Field("bounciness", bounciness);
 }
 
+void Collider2D::WatchShape(const void* a, const void* b, const void* c) {
+  const void* fields[3] = {a, b, c};
+  for (std::size_t i = 0; i < shapeFields_.size(); ++i) shapeFields_[i] = fields[i] ? fields[i] : &kNoField;
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const { return attached_.get(); }
 
 void Collider2D::OnEnable() {
@@ -58,7 +63,7 @@ Rigidbody2D* Collider2D::FindBody() const {
 
 Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
   Built w;
-  w.shape = ShapeKey();
+  w.shape = ReadShape();
   w.offset = offset;
   w.isTrigger = isTrigger;
   w.usedByEffector = usedByEffector;
@@ -78,11 +83,11 @@ Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
 }
 
 bool Collider2D::Unchanged() const {
+  // Bit patterns, as the per-step check compares them: a field it saw change is built again.
   const Transform& t = gameObject().transform();
   Vec3 scale = gameObject().parent() ? t.lossyScale() : t.localScale;
-  return ShapeKey() == built_.shape && offset == built_.offset && isTrigger == built_.isTrigger &&
-         usedByEffector == built_.usedByEffector && friction == built_.friction &&
-         bounciness == built_.bounciness && Vec2{scale.x, scale.y} == built_.scale;
+  return ReadShape() == built_.shape && Same(offset, built_.offset) && isTrigger == built_.isTrigger && usedByEffector == built_.usedByEffector &&
+         Same(friction, built_.friction) && Same(bounciness, built_.bounciness) && Same({scale.x, scale.y}, built_.scale);
 }
 
 bool Collider2D::NeedsSync() const {
@@ -93,7 +98,7 @@ bool Collider2D::NeedsSync() const {
   bool root = !gameObject().parent();
   Vec2 p = root ? Flat(t.localPosition) : Flat(t.position());
   float r = root ? t.localEulerAngles.z : t.rotation();
-  return p != ownBodyPosition_ || r != ownBodyRotation_;
+  return !Same(p, ownBodyPosition_) || !Same(r, ownBodyRotation_);
 }
 
 void Collider2D::SyncToWorld(bool hierarchyChanged) {
@@ -166,7 +171,7 @@ void Collider2D::FollowTransform() {
   bool root = !gameObject().parent();
   Vec2 p = root ? Flat(t.localPosition) : Flat(t.position());
   float r = root ? t.localEulerAngles.z : t.rotation();
-  if (p == ownBodyPosition_ && r == ownBodyRotation_) return;
+  if (Same(p, ownBodyPosition_) && Same(r, ownBodyRotation_)) return;
   ownBodyPosition_ = p;
   ownBodyRotation_ = r;
   ownBody_->SetTransform({p.x, p.y}, r * Mathf::Deg2Rad);

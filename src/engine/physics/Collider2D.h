@@ -1,5 +1,8 @@
 #pragma once
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -50,21 +53,22 @@ class Collider2D : public Component {
   /// Cheap check made every step: the fields, layer, scale or (for a collider without a body) the
   /// place differ from what was built.
   bool NeedsSync() const;
-  /// The same check, inline for the step's loop over every collider (object and pose are this collider's).
-  bool NeedsSync(const GameObject& object, const Transform& pose) const {
-    if (object.parent() || fixtures_.empty() || (!ownBody_ && !built_.relativeFromOwnObject)) return NeedsSync();
-    // Every step looks at every collider: one combined test rather than a chain of branches.
-    bool changed = (object.layer != built_.layer) | (offset.x != built_.offset.x) | (offset.y != built_.offset.y) |
-                   (isTrigger != built_.isTrigger) | (usedByEffector != built_.usedByEffector) |
-                   (friction != built_.friction) | (bounciness != built_.bounciness) |
-                   (pose.localScale.x != built_.scale.x) | (pose.localScale.y != built_.scale.y);
-    if (changed) return true;
-    std::array<float, 4> shape = ShapeKey();
-    if ((shape[0] != built_.shape[0]) | (shape[1] != built_.shape[1]) | (shape[2] != built_.shape[2]) |
-        (shape[3] != built_.shape[3]))
-      return true;
-    return ownBody_ && ((pose.localPosition.x != ownBodyPosition_.x) | (pose.localPosition.y != ownBodyPosition_.y) |
-                        (pose.localEulerAngles.z != ownBodyRotation_));
+  /// Whether the shapes follow the collider's own object: built on its body or on a static body of its own.
+  bool followsOwnObject() const { return !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject); }
+  /// The same check, inline for the step's loop, for a collider on a root object that follows it
+  /// (object and pose are its own). Compares bit patterns: one combined test rather than a chain of branches.
+  bool NeedsSyncAsRoot(const GameObject& object, const Transform& pose) const {
+    std::uint32_t d = (Bits(object.layer) ^ Bits(built_.layer)) | (Bits(offset.x) ^ Bits(built_.offset.x)) |
+                      (Bits(offset.y) ^ Bits(built_.offset.y)) | (Bits(isTrigger) ^ Bits(built_.isTrigger)) |
+                      (Bits(usedByEffector) ^ Bits(built_.usedByEffector)) | (Bits(friction) ^ Bits(built_.friction)) |
+                      (Bits(bounciness) ^ Bits(built_.bounciness)) |
+                      (Bits(pose.localScale.x) ^ Bits(built_.scale.x)) | (Bits(pose.localScale.y) ^ Bits(built_.scale.y));
+    ShapeBits shape = ReadShape();
+    d |= (shape[0] ^ built_.shape[0]) | (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
+    if (ownBody_)
+      d |= (Bits(pose.localPosition.x) ^ Bits(ownBodyPosition_.x)) | (Bits(pose.localPosition.y) ^ Bits(ownBodyPosition_.y)) |
+           (Bits(pose.localEulerAngles.z) ^ Bits(ownBodyRotation_));
+    return d != 0;
   }
   /// Builds, rebuilds or leaves the Box2D fixtures as the fields and the hierarchy require.
   void SyncToWorld(bool hierarchyChanged);
@@ -82,36 +86,51 @@ class Collider2D : public Component {
   using PointMap = std::function<Vec2(Vec2)>;
   /// The shapes of this collider in body space: one or more.
   virtual void BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) = 0;
-  /// The shape fields as numbers, to notice changes.
-  virtual std::array<float, 4> ShapeKey() const = 0;
+  /// Names the shape's own fields (up to three of four bytes each: floats or enumerations), which
+  /// the per-step check compares with what was built. Called by the constructor.
+  void WatchShape(const void* a, const void* b = nullptr, const void* c = nullptr);
 
  private:
+  using ShapeBits = std::array<std::uint32_t, 3>;
   struct Built {
-    std::array<float, 4> shape{};
+    // What the per-step check compares comes first.
+    ShapeBits shape{};
     Vec2 offset;
+    Vec2 scale;
+    float friction = 0.4f;
+    float bounciness = 0.f;
+    int layer = 0;
     bool isTrigger = false;
     bool usedByEffector = false;
-  /// Surface friction (0 slides freely); two surfaces use the root of the product of theirs.
-  float friction = 0.4f;
-  /// Share of the speed kept in a bounce, 0..1; two surfaces use the larger.
-  float bounciness = 0.f;
-    int layer = 0;
-    Vec2 scale;
+    bool relativeFromOwnObject = false;
     Vec2 relativePosition;
     float relativeRotation = 0.f;
     b2Body* body = nullptr;
-    bool relativeFromOwnObject = false;
   };
+
+  static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  static std::uint32_t Bits(int i) { return static_cast<std::uint32_t>(i); }
+  static std::uint32_t Bits(bool b) { return b; }
+  static bool Same(float a, float b) { return Bits(a) == Bits(b); }
+  static bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+  ShapeBits ReadShape() const {
+    ShapeBits out;
+    for (std::size_t i = 0; i < out.size(); ++i) std::memcpy(&out[i], shapeFields_[i], sizeof out[i]);
+    return out;
+  }
   Rigidbody2D* FindBody() const;
   bool Unchanged() const;
   Built Wanted(Rigidbody2D* body) const;
   void Build(const Built& wanted, Rigidbody2D* body);
   void FollowTransform();
 
-  Ref<Rigidbody2D> attached_;
-  b2Body* ownBody_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
+  static constexpr std::uint32_t kNoField = 0;
+  // What the per-step check reads comes first, next to the designer fields.
+  std::array<const void*, 3> shapeFields_{&kNoField, &kNoField, &kNoField};
   Built built_;
+  b2Body* ownBody_ = nullptr;
   Vec2 ownBodyPosition_;
   float ownBodyRotation_ = 0.f;
+  Ref<Rigidbody2D> attached_;
+  std::vector<b2Fixture*> fixtures_;
 };

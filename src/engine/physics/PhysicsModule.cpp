@@ -88,6 +88,8 @@ void PhysicsModule::Add(Rigidbody2D* body) {
 }
 void PhysicsModule::Remove(Rigidbody2D* body) {
   Erase(bodies_, body);
+  std::erase(interpolating_, body);
+  std::erase(moving_, body);
   watchStale_ = true;
   if (std::erase(massQueue_, body) != 0) body->ForgetMassQueue();
 }
@@ -113,8 +115,6 @@ void PhysicsModule::Sync() {
   syncing_ = true;
   bool hierarchy = hierarchyChanged_;
   hierarchyChanged_ = pending_ = false;
-  fullKinematic_ = false;
-  preparing_.clear();
   if (hierarchy || watchStale_)
     SyncAll(hierarchy);
   else
@@ -128,13 +128,35 @@ void PhysicsModule::Sync() {
 }
 
 void PhysicsModule::SyncAll(bool hierarchy) {
-  for (Rigidbody2D* b : bodies_) {
+  for (Rigidbody2D* b : bodies_)
     if (hierarchy || b->NeedsSync()) b->SyncToWorld();
-    fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
-    if (b->NeedsPreparing()) preparing_.push_back(b);
-  }
   for (Collider2D* c : colliders_)
     if (hierarchy || c->NeedsSync()) c->SyncToWorld(hierarchy);
+  RefreshBodyLists();
+}
+
+void PhysicsModule::RefreshBodyLists() {
+  interpolating_.clear();
+  moving_.clear();
+  fullKinematic_ = false;
+  for (Rigidbody2D* b : bodies_) {
+    if (b->Interpolates()) interpolating_.push_back(b);
+    if (b->HasMove()) moving_.push_back(b);
+    fullKinematic_ = fullKinematic_ || b->MeetsAllKinematic();
+  }
+}
+
+void PhysicsModule::LookAtTree() {
+  // Something was re-parented, activated or added somewhere. Objects that are, or were, children
+  // may now belong to another body; root objects that stay roots keep what they had.
+  treeSeen_ = GameObject::treeVersion();
+  for (Watch& w : watch_) {
+    bool root = !w.object->parent();
+    bool look = !root || !w.root;
+    w.root = root;
+    w.direct = root && w.collider && w.collider->followsOwnObject();
+    if (look && w.collider) changedColliders_.push_back({w.order, w.collider, true});
+  }
 }
 
 void PhysicsModule::SyncChanged() {
@@ -142,32 +164,51 @@ void PhysicsModule::SyncChanged() {
   // given; a body and the collider on its object share one entry, fetched a few entries ahead.
   constexpr std::size_t kAhead = 4;
   changedColliders_.clear();
+  if (GameObject::treeVersion() != treeSeen_) LookAtTree();
+  bool bodiesChanged = false;
   const std::size_t n = watch_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
+      // The checks read up to two lines of the body, three of the collider and two of the transform.
       const Watch& next = watch_[i + kAhead];
-      __builtin_prefetch(next.body);
-      __builtin_prefetch(next.collider);
+      const char* body = reinterpret_cast<const char*>(next.body);
+      const char* collider = reinterpret_cast<const char*>(next.collider);
+      const char* pose = reinterpret_cast<const char*>(next.pose);
+      __builtin_prefetch(body);
+      __builtin_prefetch(body + 64);
+      __builtin_prefetch(body + 120);
+      __builtin_prefetch(collider);
+      __builtin_prefetch(collider + 64);
+      __builtin_prefetch(collider + 128);
+      __builtin_prefetch(collider + 192);
       __builtin_prefetch(next.object);
-      __builtin_prefetch(next.pose);
+      __builtin_prefetch(pose);
+      __builtin_prefetch(pose + 64);
     }
     const Watch& w = watch_[i];
-    if (Rigidbody2D* b = w.body) {
-      if (b->NeedsSync(*w.object, *w.pose)) b->SyncToWorld();
-      fullKinematic_ = fullKinematic_ || (b->useFullKinematicContacts && b->isKinematic());
-      if (b->NeedsPreparing()) preparing_.push_back(b);
+    if (Rigidbody2D* b = w.body; b && (w.root ? b->NeedsSyncAsRoot(*w.pose) : b->NeedsSync())) {
+      b->SyncToWorld();
+      bodiesChanged = true;
     }
     // Colliders look for their bodies once every body is up to date.
-    if (w.collider && w.collider->NeedsSync(*w.object, *w.pose)) changedColliders_.push_back({w.order, w.collider});
+    if (Collider2D* c = w.collider; c && (w.direct ? c->NeedsSyncAsRoot(*w.object, *w.pose) : c->NeedsSync()))
+      changedColliders_.push_back({w.order, c, false});
   }
   // In the order colliders were added, as a full sync does: Box2D's contacts follow fixture order.
-  std::sort(changedColliders_.begin(), changedColliders_.end());
-  for (auto& [order, c] : changedColliders_) c->SyncToWorld(false);
+  // A collider listed twice (its place in the tree and a field both changed) is synced once.
+  std::stable_sort(changedColliders_.begin(), changedColliders_.end());
+  for (std::size_t i = 0; i < changedColliders_.size(); ++i) {
+    const ChangedCollider& e = changedColliders_[i];
+    if (i > 0 && changedColliders_[i - 1].collider == e.collider) continue;
+    e.collider->SyncToWorld(e.moved);
+  }
+  if (bodiesChanged) RefreshBodyLists();
 }
 
 void PhysicsModule::RebuildWatch() {
   watchStale_ = false;
   watch_.clear();
+  treeSeen_ = GameObject::treeVersion();
   using Entry = std::pair<std::size_t, Collider2D*>;
   std::unordered_map<const Rigidbody2D*, std::vector<Entry>> own;
   std::vector<Entry> alone;
@@ -180,32 +221,39 @@ void PhysicsModule::RebuildWatch() {
       alone.push_back({i, c});
   }
   const std::size_t none = colliders_.size();
+  auto add = [this](Rigidbody2D* body, Collider2D* collider, const Component& on, std::size_t order) {
+    bool root = !on.gameObject().parent();
+    watch_.push_back({body, collider, &on.gameObject(), &on.transform(), order, root,
+                      root && collider && collider->followsOwnObject()});
+  };
   for (Rigidbody2D* b : bodies_) {
     auto it = own.find(b);
     if (it == own.end()) {
-      watch_.push_back({b, nullptr, &b->gameObject(), &b->transform(), none});
+      add(b, nullptr, *b, none);
       continue;
     }
     const std::vector<Entry>& list = it->second;
-    watch_.push_back({b, list.front().second, &b->gameObject(), &b->transform(), list.front().first});
-    for (std::size_t i = 1; i < list.size(); ++i)
-      watch_.push_back({nullptr, list[i].second, &b->gameObject(), &b->transform(), list[i].first});
+    add(b, list.front().second, *b, list.front().first);
+    for (std::size_t i = 1; i < list.size(); ++i) add(nullptr, list[i].second, *b, list[i].first);
     own.erase(it);
   }
   // Colliders whose body is not listed (it cannot be, but nothing may go unchecked).
   for (auto& [body, list] : own) alone.insert(alone.end(), list.begin(), list.end());
-  for (auto& [order, c] : alone) watch_.push_back({nullptr, c, &c->gameObject(), &c->transform(), order});
+  for (auto& [order, c] : alone) add(nullptr, c, *c, order);
 }
 
 void PhysicsModule::FixedStep() {
   const float dt = Time::fixedDeltaTime;
   Sync();
   for (std::size_t i = 0; i < effectors_.size(); ++i) effectors_[i]->ApplyForces(dt);
-  // Effectors only add forces: the bodies the sync found needing preparation are still the ones.
-  for (Rigidbody2D* b : preparing_) b->BeforeStep(dt);
+  ++step_;
+  for (Rigidbody2D* b : interpolating_) b->BeforeStep(dt, step_);
+  for (Rigidbody2D* b : moving_) b->BeforeStep(dt, step_);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   if (fullKinematic_ || !kinematicTouching_.empty()) UpdateFullKinematicContacts();
   for (Rigidbody2D* b : bodies_) b->AfterStep();
+  // A move waits on while its body is switched off or asleep, as it always did.
+  std::erase_if(moving_, [](const Rigidbody2D* b) { return !b->HasMove(); });
   std::vector<ContactEvent> batch = std::move(queue_);
   queue_.clear();
   DeliverBatch(batch);

@@ -53,6 +53,8 @@ class PhysicsModule final : public EngineModule,
   void Remove(Joint2D* joint);
   /// The body's mass is set again at the next sync.
   void QueueMass(Rigidbody2D* body) { massQueue_.push_back(body); }
+  /// The body has a MovePosition or MoveRotation for the next step.
+  void QueueMove(Rigidbody2D* body) { moving_.push_back(body); }
   /// Bodies or colliders came or went: colliders look for their body again at the next sync.
   void HierarchyChanged() {
     hierarchyChanged_ = true;
@@ -101,6 +103,17 @@ class PhysicsModule final : public EngineModule,
     const Transform* pose;
     /// The collider's place in the module's list: changed colliders are rebuilt in that order.
     std::size_t order;
+    /// The object has no parent (as of the tree the module last looked at).
+    bool root;
+    /// The collider follows its own root object, so that the inline check covers it.
+    bool direct;
+  };
+  struct ChangedCollider {
+    std::size_t order;
+    Collider2D* collider;
+    /// Its place in the tree changed: it looks for its body again.
+    bool moved;
+    bool operator<(const ChangedCollider& o) const { return order < o.order; }
   };
   struct KinematicPair {
     b2Fixture* a;
@@ -123,6 +136,8 @@ class PhysicsModule final : public EngineModule,
   void SyncAll(bool hierarchy);
   void SyncChanged();
   void RebuildWatch();
+  void LookAtTree();
+  void RefreshBodyLists();
   void WriteInterpolated();
   void PressAt(Vec2 world);
   std::vector<Collider2D*> PressCandidates(Vec2 world);
@@ -136,10 +151,15 @@ class PhysicsModule final : public EngineModule,
   std::vector<Effector2D*> effectors_;
   std::vector<Joint2D*> joints_;
   std::vector<Rigidbody2D*> massQueue_;
-  /// Bodies the coming step prepares, noted by the sync's pass over every body.
-  std::vector<Rigidbody2D*> preparing_;
+  /// Bodies whose poses are kept for interpolation, and bodies with a move for the next step.
+  std::vector<Rigidbody2D*> interpolating_;
+  std::vector<Rigidbody2D*> moving_;
+  // Counts steps of every module, so that a body never mistakes one module's step for another's.
+  static inline std::uint64_t step_ = 0;
   std::vector<Watch> watch_;
-  std::vector<std::pair<std::size_t, Collider2D*>> changedColliders_;
+  /// The tree's version when the watch's root flags were taken.
+  std::uint64_t treeSeen_ = 0;
+  std::vector<ChangedCollider> changedColliders_;
   bool watchStale_ = true;
   bool hierarchyChanged_ = true;
   bool syncing_ = false;

@@ -119,6 +119,8 @@ b2Body* Rigidbody2D::EnsureBody() {
   appliedDrag_ = drag;
   appliedAngularDrag_ = angularDrag;
   appliedGravityScale_ = gravityScale;
+  appliedInterpolation_ = interpolation;
+  appliedFullKinematic_ = useFullKinematicContacts;
   MarkMassDirty();
   writtenPosition_ = previousPosition_ = currentPosition_ = {p.x, p.y};
   writtenRotation_ = t.rotation();
@@ -190,11 +192,15 @@ void Rigidbody2D::SetAngularVelocity(float w) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 world) {
+  if (!HasMove())
+    if (auto* m = PhysicsModule::Current()) m->QueueMove(this);
   moveTo_ = true;
   moveTarget_ = world;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+  if (!HasMove())
+    if (auto* m = PhysicsModule::Current()) m->QueueMove(this);
   rotateTo_ = true;
   rotateTarget_ = degrees;
 }
@@ -256,6 +262,7 @@ bool Rigidbody2D::NeedsSync() const {
 
 void Rigidbody2D::SyncToWorld() {
   if (!EnsureBody()) return;
+  // Bit patterns, as the per-step check compares them: what it saw differ is taken up here.
   if (appliedType_ != bodyType) ApplyType();
   if (appliedSimulated_ != simulated) {
     body_->SetEnabled(simulated);
@@ -266,10 +273,12 @@ void Rigidbody2D::SyncToWorld() {
     appliedFreeze_ = freezeRotation;
     MarkMassDirty();
   }
-  if (appliedMass_ != mass) MarkMassDirty();
-  if (appliedDrag_ != drag) body_->SetLinearDamping(appliedDrag_ = drag);
-  if (appliedAngularDrag_ != angularDrag) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
-  if (appliedGravityScale_ != gravityScale) body_->SetGravityScale(appliedGravityScale_ = gravityScale);
+  if (Bits(appliedMass_) != Bits(mass)) MarkMassDirty();
+  if (Bits(appliedDrag_) != Bits(drag)) body_->SetLinearDamping(appliedDrag_ = drag);
+  if (Bits(appliedAngularDrag_) != Bits(angularDrag)) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
+  if (Bits(appliedGravityScale_) != Bits(gravityScale)) body_->SetGravityScale(appliedGravityScale_ = gravityScale);
+  appliedInterpolation_ = interpolation;
+  appliedFullKinematic_ = useFullKinematicContacts;
   Vec2 p;
   float degrees = 0.f;
   ReadTransform(p, degrees);
@@ -329,7 +338,11 @@ void Rigidbody2D::AfterStep() {
   moveTo_ = rotateTo_ = false;
   currentPosition_ = FromB2(body_->GetPosition());
   currentAngle_ = body_->GetAngle();
-  if (interpolation == RigidbodyInterpolation2D::None) WriteTransform(1.f);
+  if (interpolation != RigidbodyInterpolation2D::None) return;
+  // Interpolation switched on later starts from here, not from a pose long gone.
+  previousPosition_ = currentPosition_;
+  previousAngle_ = currentAngle_;
+  WriteTransform(1.f);
 }
 
 void Rigidbody2D::WriteTransform(float t) {

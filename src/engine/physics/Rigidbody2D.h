@@ -1,5 +1,7 @@
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -71,13 +73,16 @@ class Rigidbody2D final : public Component {
   b2Body* EnsureBody();
   /// Cheap check made every step: a designer field or the transform differs from what the body has.
   bool NeedsSync() const;
-  /// The same check, inline for the step's loop over every body (object and pose are this body's).
-  bool NeedsSync(const GameObject& object, const Transform& pose) const {
-    if (FieldsChanged()) return true;
-    if (object.parent()) return NeedsSync();
-    return (std::fabs(pose.localPosition.x - writtenPosition_.x) > kMoveTolerance) |
-           (std::fabs(pose.localPosition.y - writtenPosition_.y) > kMoveTolerance) |
-           (std::fabs(pose.localEulerAngles.z - writtenRotation_) > kTurnTolerance);
+  /// The same check, inline for the step's loop, for a body on a root object (pose is its transform).
+  /// Compares bit patterns, so that the common case is one branch; a difference within rounding is
+  /// looked at closer.
+  bool NeedsSyncAsRoot(const Transform& pose) const {
+    std::uint32_t fields = FieldBits();
+    std::uint32_t moved = (Bits(pose.localPosition.x) ^ Bits(writtenPosition_.x)) |
+                          (Bits(pose.localPosition.y) ^ Bits(writtenPosition_.y)) |
+                          (Bits(pose.localEulerAngles.z) ^ Bits(writtenRotation_));
+    if ((fields | moved) == 0 && body_) return false;
+    return fields != 0 || !body_ || Moved({pose.localPosition.x, pose.localPosition.y}, pose.localEulerAngles.z);
   }
   /// Applies field changes and transform moves made since the last step.
   void SyncToWorld();
@@ -89,10 +94,19 @@ class Rigidbody2D final : public Component {
   /// The mass is set again at the next sync (the shapes or the type changed).
   void MarkMassDirty();
   void ForgetMassQueue() { massQueued_ = false; }
-  /// Whether the step must prepare this body (a move to make, or poses kept for interpolation).
-  bool NeedsPreparing() const { return moveTo_ || rotateTo_ || interpolation != RigidbodyInterpolation2D::None; }
-  void BeforeStep(float dt) {
-    if (NeedsPreparing()) PrepareStep(dt);
+  /// Whether the step keeps this body's last two poses for interpolation (as last synced).
+  bool Interpolates() const { return appliedInterpolation_ != RigidbodyInterpolation2D::None; }
+  /// Whether the body meets static and kinematic bodies too (as last synced).
+  bool MeetsAllKinematic() const {
+    return appliedFullKinematic_ && appliedType_ == RigidbodyType2D::Kinematic && body_;
+  }
+  /// A MovePosition or MoveRotation waits for the next step.
+  bool HasMove() const { return moveTo_ || rotateTo_; }
+  /// Readies the body for the step numbered step; a body listed twice is readied once.
+  void BeforeStep(float dt, std::uint64_t step) {
+    if (preparedStep_ == step) return;
+    preparedStep_ = step;
+    PrepareStep(dt);
   }
   void AfterStep();
   /// Writes the drawn position: the stepped one, or the interpolated one at t in [0, 1].
@@ -103,12 +117,21 @@ class Rigidbody2D final : public Component {
   // A transform that differs from what the world last wrote by more than rounding was moved by game code.
   static constexpr float kMoveTolerance = 1e-5f;
   static constexpr float kTurnTolerance = 1e-4f;
-  bool FieldsChanged() const {
-    // Every step looks at every body: one combined test rather than a chain of branches.
-    return !body_ | (bodyType != appliedType_) | (simulated != appliedSimulated_) | (freezeRotation != appliedFreeze_) |
-           (mass != appliedMass_) | (drag != appliedDrag_) | (angularDrag != appliedAngularDrag_) |
-           (gravityScale != appliedGravityScale_);
+  static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  template <class E>
+  static std::uint32_t Bits(E e) {
+    return static_cast<std::uint32_t>(e);
   }
+  /// Non-zero when a designer field differs from what Box2D was given. Every step looks at every
+  /// body: one combined test rather than a chain of branches.
+  std::uint32_t FieldBits() const {
+    return (Bits(mass) ^ Bits(appliedMass_)) | (Bits(gravityScale) ^ Bits(appliedGravityScale_)) |
+           (Bits(drag) ^ Bits(appliedDrag_)) | (Bits(angularDrag) ^ Bits(appliedAngularDrag_)) |
+           (Bits(bodyType) ^ Bits(appliedType_)) | (Bits(interpolation) ^ Bits(appliedInterpolation_)) |
+           (Bits(simulated) ^ Bits(appliedSimulated_)) | (Bits(freezeRotation) ^ Bits(appliedFreeze_)) |
+           (Bits(useFullKinematicContacts) ^ Bits(appliedFullKinematic_));
+  }
+  bool FieldsChanged() const { return !body_ || FieldBits() != 0; }
   bool Moved(Vec2 position, float degrees) const;
   void DestroyBody();
   void ApplyMassNow();
@@ -118,27 +141,31 @@ class Rigidbody2D final : public Component {
   void Teleport(Vec2 position, float degrees);
   void ApplyType();
 
+  // What the per-step check and the write-back read come first, next to the designer fields.
   b2Body* body_ = nullptr;
-  // Values kept while there is no body, and handed to it when it is made.
-  Vec2 velocity_;
-  float angularVelocity_ = 0.f;
   // What Box2D was last given, so that field writes are noticed.
   RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
-  bool appliedSimulated_ = true;
-  bool appliedFreeze_ = false;
+  RigidbodyInterpolation2D appliedInterpolation_ = RigidbodyInterpolation2D::None;
   float appliedMass_ = -1.f;
   float appliedDrag_ = 0.f, appliedAngularDrag_ = 0.f, appliedGravityScale_ = 1.f;
-  bool massDirty_ = true;
-  bool massQueued_ = false;
+  bool appliedSimulated_ = true;
+  bool appliedFreeze_ = false;
+  bool appliedFullKinematic_ = false;
+  bool moveTo_ = false, rotateTo_ = false;
   // The transform as last written, to notice moves made by game code.
   Vec2 writtenPosition_;
   float writtenRotation_ = 0.f;
   // The last two step poses, for interpolation.
-  Vec2 previousPosition_, currentPosition_;
-  float previousAngle_ = 0.f, currentAngle_ = 0.f;
-  bool moveTo_ = false, rotateTo_ = false;
+  Vec2 currentPosition_, previousPosition_;
+  float currentAngle_ = 0.f, previousAngle_ = 0.f;
+  bool massDirty_ = true;
+  bool massQueued_ = false;
   Vec2 moveTarget_;
   float rotateTarget_ = 0.f;
   Vec2 velocityBeforeMove_;
   float angularVelocityBeforeMove_ = 0.f;
+  // Values kept while there is no body, and handed to it when it is made.
+  Vec2 velocity_;
+  float angularVelocity_ = 0.f;
+  std::uint64_t preparedStep_ = 0;
 };
