@@ -82,6 +82,8 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   auto* render = engine.GetModule<RenderModule>();
+  // One frame of the game first: the UI attaches its pass to the target at the start of a frame.
+  engine.Frame(1.f / 60.f);
   render->DrawFrame();  // rasterises every sprite and text once
   for (auto _ : state) render->DrawFrame();
 }

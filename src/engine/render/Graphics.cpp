@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "engine/core/Log.h"
@@ -21,11 +22,13 @@ std::uint64_t targetCounter = 0;
 
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kMaxSpritePixels = 4096;
+constexpr int kMaxSpritePixels = Graphics::kMaxRasterPixels;
 // Posed copies are for sprites of ordinary size; huge ones are drawn directly instead.
 constexpr long kMaxPosePixels = 512L * 512L;
 constexpr std::size_t kPosePixelBudget = 16u * 1024u * 1024u;
 constexpr std::size_t kMaxPoses = 2048;
+// Sprites placed beyond this many pixels from the target's corner are far off any screen.
+constexpr float kMaxPlacement = 1e7f;
 
 /// Leading number of an SVG length ("100", "100px", "2.5e1"); 0 when there is none or it is relative.
 float SvgLength(const char* text) {
@@ -34,6 +37,16 @@ float SvgLength(const char* text) {
   float v = std::strtof(text, &end);
   if (end == text || (end && *end == '%')) return 0.f;
   return v > 0.f ? v : 0.f;
+}
+
+/// Mirrors the pixels of a 32-bit surface in place.
+void Mirror(SDL_Surface* surface, SDL_RendererFlip flip) {
+  auto* pixels = static_cast<Uint8*>(surface->pixels);
+  auto row = [&](int y) { return reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch); };
+  if (flip & SDL_FLIP_HORIZONTAL)
+    for (int y = 0; y < surface->h; ++y) std::reverse(row(y), row(y) + surface->w);
+  if (flip & SDL_FLIP_VERTICAL)
+    for (int y = 0; y < surface->h / 2; ++y) std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
 }
 
 /// A sprite name is a file name under the sprite folder; it may not climb out of it.
@@ -78,6 +91,7 @@ void Graphics::CloseTarget() {
   renderer_ = nullptr;
   surface_ = nullptr;
   window_ = nullptr;
+  software_ = false;
 }
 
 bool Graphics::OpenOffscreen(int w, int h, std::string& error) {
@@ -90,6 +104,7 @@ bool Graphics::OpenOffscreen(int w, int h, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  software_ = true;
   target_ = ++targetCounter;
   UpdateSize();
   return true;
@@ -121,6 +136,8 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   target_ = ++targetCounter;
   Screen::fullScreen = fullScreen;
   UpdateSize();
@@ -357,8 +374,15 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   // The pose is turned before the flip is applied; one mirror reverses the sense of the turn.
   float posedDegrees = flipX != flipY ? -degrees : degrees;
+  bool poseable = static_cast<long>(pw) * ph <= kMaxPosePixels && std::fabs(cx) < kMaxPlacement &&
+                  std::fabs(cy) < kMaxPlacement && (!surfacePoses() || CanBlit());
   const Pose* pose =
-      static_cast<long>(pw) * ph <= kMaxPosePixels ? Posed(name, upright, pw, ph, tint, posedDegrees) : nullptr;
+      poseable ? Posed(name, upright, pw, ph, tint, posedDegrees, surfacePoses() ? flip : SDL_FLIP_NONE) : nullptr;
+  if (pose && pose->surface) {
+    // Where the renderer would put the copy: its float corner cut toward zero.
+    Blit(pose->surface, nullptr, static_cast<int>(cx - pose->width * 0.5f), static_cast<int>(cy - pose->height * 0.5f));
+    return true;
+  }
   if (pose) {
     SDL_FRect dst{cx - pose->width * 0.5f, cy - pose->height * 0.5f, static_cast<float>(pose->width),
                   static_cast<float>(pose->height)};
@@ -378,12 +402,14 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
 }
 
 const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint,
-                                      float degrees) {
+                                      float degrees, SDL_RendererFlip flip, SDL_ScaleMode scale) {
   int halfDegrees = static_cast<int>(std::lround(degrees * 2.f)) % 720;
   if (halfDegrees < 0) halfDegrees += 720;
   std::uint32_t rgba =
       (std::uint32_t{tint.R8()} << 24) | (std::uint32_t{tint.G8()} << 16) | (std::uint32_t{tint.B8()} << 8) | tint.A8();
-  PoseKey key{name, w, h, rgba, halfDegrees};
+  int rw = 0, rh = 0;
+  SDL_QueryTexture(upright, nullptr, nullptr, &rw, &rh);
+  PoseKey key{name, w, h, rgba, halfDegrees, static_cast<int>(flip), rw, rh, static_cast<int>(scale)};
   if (auto it = poses_.find(key); it != poses_.end()) {
     it->second.lastUse = ++useClock_;
     return &it->second;
@@ -393,21 +419,167 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
   // A turned sprite needs the box around it, and a pixel of margin for the smoothed edges.
   int bw = halfDegrees == 0 ? w : static_cast<int>(std::ceil(w * c + h * s)) + 2;
   int bh = halfDegrees == 0 ? h : static_cast<int>(std::ceil(w * s + h * c)) + 2;
-  SDL_Texture* texture = Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh);
-  if (!texture) return nullptr;
+  Pose pose{Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh, scale), nullptr, bw, bh, 0};
+  if (!pose.texture) return nullptr;
+  if (surfacePoses()) {
+    pose.surface = ReadBack(pose.texture, bw, bh, flip);
+    SDL_DestroyTexture(pose.texture);
+    pose.texture = nullptr;
+    if (!pose.surface) return nullptr;
+  }
   while (!poses_.empty() &&
          (poses_.size() >= kMaxPoses || posePixels_ + static_cast<std::size_t>(bw) * bh > kPosePixelBudget)) {
     auto oldest = std::min_element(poses_.begin(), poses_.end(),
                                    [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
     posePixels_ -= static_cast<std::size_t>(oldest->second.width) * oldest->second.height;
-    SDL_DestroyTexture(oldest->second.texture);
+    FreePose(oldest->second);
     poses_.erase(oldest);
   }
   posePixels_ += static_cast<std::size_t>(bw) * bh;
-  return &(poses_[key] = Pose{texture, bw, bh, ++useClock_});
+  pose.lastUse = ++useClock_;
+  return &(poses_[key] = pose);
 }
 
-SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh) {
+SDL_Surface* Graphics::ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  bool read = SDL_SetRenderTarget(renderer_, texture) == 0 &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  if (!read) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  Mirror(surface, flip);
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  // Run-length encoded, a blit skips the clear runs and copies the opaque ones whole, blending only
+  // the edges; the renderer's own copies test and blend every pixel.
+  SDL_SetSurfaceRLE(surface, 1);
+  return surface;
+}
+
+bool Graphics::CanBlit() {
+  float sx = 1.f, sy = 1.f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return surface_ && !SDL_GetRenderTarget(renderer_) && sx == 1.f && sy == 1.f;
+}
+
+bool Graphics::DrawArea(SDL_Rect& area, SDL_Point& origin) {
+  // Whatever the renderer still holds queued is drawn first, so the order of drawing stays.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  origin = {viewport.x, viewport.y};
+  SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  if (!SDL_IntersectRect(&viewport, &whole, &area)) return false;
+  if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  clip.x += viewport.x;
+  clip.y += viewport.y;
+  SDL_Rect inside = area;
+  return SDL_IntersectRect(&clip, &inside, &area);
+}
+
+void Graphics::Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y) {
+  SDL_Rect area;
+  SDL_Point origin;
+  if (!DrawArea(area, origin)) return;
+  SDL_Rect kept;
+  SDL_GetClipRect(surface_, &kept);
+  SDL_SetClipRect(surface_, &area);
+  SDL_Rect dst{origin.x + x, origin.y + y, 0, 0};
+  SDL_BlitSurface(source, part, surface_, &dst);
+  SDL_SetClipRect(surface_, &kept);
+}
+
+void Graphics::Clear(Color color) {
+  if (!renderer_) return;
+  if (!CanBlit()) {
+    SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  const Uint32 pixel = SDL_MapRGBA(surface_->format, color.R8(), color.G8(), color.B8(), 255);
+  auto* first = static_cast<Uint8*>(surface_->pixels);
+  std::fill_n(reinterpret_cast<Uint32*>(first), surface_->w, pixel);
+  // Copying the first row is several times faster than filling each one.
+  for (int y = 1; y < surface_->h; ++y)
+    std::memcpy(first + static_cast<std::ptrdiff_t>(y) * surface_->pitch, first, static_cast<std::size_t>(surface_->w) * 4);
+}
+
+void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color color) {
+  if (!renderer_ || count == 0) return;
+  if (color.a != 255 || !CanBlit()) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectsF(renderer_, rects, static_cast<int>(std::min<std::size_t>(count, INT32_MAX)));
+    return;
+  }
+  SDL_Rect area;
+  SDL_Point origin;
+  if (!DrawArea(area, origin)) return;
+  const Uint32 pixel = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, 255);
+  const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
+  const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
+  for (const SDL_FRect* r = rects; r != rects + count; ++r) {
+    // Rects are whole pixels; out of the area (or not numbers) they are cut away or left out.
+    float left = std::max(r->x, x0), right = std::min(r->x + r->w, x1);
+    float top = std::max(r->y, y0), bottom = std::min(r->y + r->h, y1);
+    if (!(left < right && top < bottom)) continue;
+    auto from = static_cast<std::ptrdiff_t>(left) + origin.x, width = static_cast<std::ptrdiff_t>(right - left);
+    for (auto y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                            static_cast<std::ptrdiff_t>(y + origin.y) * surface_->pitch);
+      std::fill_n(row + from, width, pixel);
+    }
+  }
+}
+
+bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH, const SDL_Rect& whole,
+                              const SDL_Rect& shown, Color tint) {
+  if (!renderer_) return false;
+  SDL_Texture* raster = Sprite(name, rasterW, rasterH);
+  if (!raster) return false;
+  SDL_Rect part;
+  if (whole.w <= 0 || whole.h <= 0 || !SDL_IntersectRect(&whole, &shown, &part)) return true;
+  SDL_Rect inPose{part.x - whole.x, part.y - whole.y, part.w, part.h};
+  if (surfacePoses() && CanBlit() && static_cast<long>(whole.w) * whole.h <= kMaxPosePixels) {
+    // Stretched texel by texel, as the software renderer draws a textured quad.
+    if (const Pose* pose = Posed(name, raster, whole.w, whole.h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
+      Blit(pose->surface, &inPose, part.x, part.y);
+      return true;
+    }
+  }
+  int rw = 1, rh = 1;
+  SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh);
+  auto scaled = [](int v, int from, int to) { return static_cast<int>(std::lround(static_cast<double>(v) * to / from)); };
+  SDL_Rect src{scaled(inPose.x, whole.w, rw), scaled(inPose.y, whole.h, rh), 0, 0};
+  src.w = scaled(inPose.x + inPose.w, whole.w, rw) - src.x;
+  src.h = scaled(inPose.y + inPose.h, whole.h, rh) - src.y;
+  SDL_SetTextureColorMod(raster, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(raster, tint.A8());
+  SDL_RenderCopy(renderer_, raster, &src, &part);
+  SDL_SetTextureColorMod(raster, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster, 255);
+  return true;
+}
+
+void Graphics::SetSurfacePoses(bool on) {
+  if (on == surfacePoses_) return;
+  ClearPoses();
+  surfacePoses_ = on;
+}
+
+void Graphics::FreePose(Pose& pose) {
+  if (pose.texture) SDL_DestroyTexture(pose.texture);
+  if (pose.surface) SDL_FreeSurface(pose.surface);
+  pose = Pose{};
+}
+
+SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh,
+                            SDL_ScaleMode scale) {
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
   if (!texture) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -422,7 +594,11 @@ SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, floa
   SDL_SetTextureColorMod(upright, tint.R8(), tint.G8(), tint.B8());
   SDL_SetTextureAlphaMod(upright, tint.A8());
   SDL_FRect dst{(bw - w) * 0.5f, (bh - h) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
+  SDL_ScaleMode kept = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(upright, &kept);
+  SDL_SetTextureScaleMode(upright, scale);
   SDL_RenderCopyExF(renderer_, upright, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureScaleMode(upright, kept);
   SDL_SetTextureBlendMode(upright, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(upright, 255, 255, 255);
   SDL_SetTextureAlphaMod(upright, 255);
@@ -432,7 +608,7 @@ SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, floa
 }
 
 void Graphics::ClearPoses() {
-  for (auto& [key, pose] : poses_) SDL_DestroyTexture(pose.texture);
+  for (auto& [key, pose] : poses_) FreePose(pose);
   poses_.clear();
   posePixels_ = 0;
 }

@@ -82,6 +82,10 @@ class Graphics final {
   static constexpr std::size_t kMaxCachedTexts = 256;
   /// Number of tinted and turned copies held (see DrawSprite).
   std::size_t cachedPoseCount() const { return poses_.size(); }
+  /// On the off-screen target, tinted and turned copies are kept as run-length encoded surfaces and
+  /// blitted straight onto the target (false: textures, as with a window). Changing it drops the copies.
+  void SetSurfacePoses(bool on);
+  bool surfacePoses() const { return surfacePoses_ && surface_ != nullptr; }
 
   // --- drawing helpers ---
   /// Draws UTF-8 text with its top-left corner at (x, y) pixels; returns the drawn size.
@@ -96,6 +100,22 @@ class Graphics final {
   /// The raster size used for a sprite drawn at this many pixels: exact when small, else rounded up
   /// to steps of a sixteenth of an octave, so zooming does not fill the cache with near-copies.
   static int RasterSize(float pixels);
+  /// Largest raster side in pixels; sprites drawn larger are stretched from a raster of this size.
+  static constexpr int kMaxRasterPixels = 4096;
+  /// Draws the sprite rasterised near rasterW x rasterH stretched over the target pixels `whole`, but
+  /// only where it lies inside `shown`, tinted; false when the sprite is missing. The stretched and
+  /// tinted copy is kept like a pose.
+  bool DrawSpritePart(const std::string& name, int rasterW, int rasterH, const SDL_Rect& whole, const SDL_Rect& shown,
+                      Color tint);
+  /// Whether the target is drawn by SDL's software renderer (off-screen, or a window without GPU).
+  bool softwareRenderer() const { return software_; }
+  /// Fills the whole target with an opaque colour, ignoring viewport and clip. The off-screen target
+  /// is written row by row: SDL's clear streams past the cache, which every later draw then misses.
+  void Clear(Color color);
+  /// Fills whole-pixel rects in one colour with the renderer's blend mode. Opaque fills on the
+  /// off-screen target are written straight into its rows: SDL's fill streams each row past the
+  /// cache, many times slower for the short rows of a line.
+  void FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color color);
   /// Fills a rectangle in pixels, origin top-left.
   void FillRect(float x, float y, float w, float h, Color color);
 
@@ -115,21 +135,31 @@ class Graphics final {
   };
   struct Pose {
     SDL_Texture* texture = nullptr;
+    /// Instead of the texture on the off-screen target (see SetSurfacePoses), with any flip applied.
+    SDL_Surface* surface = nullptr;
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
   };
   using SpriteKey = std::tuple<std::string, int, int>;
-  /// Sprite, drawn width and height, tint as RGBA bytes, angle in half degrees (0..719).
-  using PoseKey = std::tuple<std::string, int, int, std::uint32_t, int>;
+  /// Sprite, drawn width and height, tint as RGBA bytes, angle in half degrees (0..719), flip (surfaces
+  /// only), the size of the raster it was made from and how that was scaled.
+  using PoseKey = std::tuple<std::string, int, int, std::uint32_t, int, int, int, int, int>;
   using TextKey = std::tuple<std::string, int, bool>;
 
   void CloseTarget();
   void ClearSprites();
   void ClearTexts();
   void ClearPoses();
-  const Pose* Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint, float degrees);
-  SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh);
+  const Pose* Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint, float degrees,
+                    SDL_RendererFlip flip, SDL_ScaleMode scale = SDL_ScaleModeLinear);
+  SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh,
+                    SDL_ScaleMode scale);
+  SDL_Surface* ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip);
+  bool CanBlit();
+  bool DrawArea(SDL_Rect& area, SDL_Point& origin);
+  void Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y);
+  static void FreePose(Pose& pose);
   void EvictSprites();
   SDL_Texture* Rasterise(const std::string& name, int w, int h);
   void LogOnce(const std::string& key, const std::string& line);
@@ -150,6 +180,8 @@ class Graphics final {
   std::set<std::string> logged_;
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
+  bool surfacePoses_ = true;
+  bool software_ = false;
   bool ttfStarted_ = false;
   bool videoStarted_ = false;
   std::uint64_t target_ = 0;

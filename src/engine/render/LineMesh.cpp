@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/render/Graphics.h"
+
 namespace {
 Vec2 Normal(Vec2 a, Vec2 b) {
   Vec2 d = (b - a).normalized();
@@ -14,11 +16,38 @@ SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 // far more than its area, while every piece has a fixed cost too. Cutting a segment into pieces of
 // sqrt(kPieceBalance / |sin cos| + width^2) pixels balances the two (pieces along an axis stay whole).
 constexpr float kPieceBalance = 200.f;
+// Rows of pixels take one colour per piece, so a colour change is cut into steps this long.
+constexpr float kGradientPiece = 24.f;
 
-float PieceLength(Vec2 a, Vec2 b, float width) {
-  Vec2 d = (b - a).normalized();
-  float slant = std::fabs(d.x * d.y);
-  return slant < 1e-3f ? 1e9f : std::sqrt(kPieceBalance / slant + width * width);
+float PieceLength(const LineMesh::Point& a, const LineMesh::Point& b) {
+  Vec2 d = (b.position - a.position).normalized();
+  float slant = std::fabs(d.x * d.y), width = std::max(a.width, b.width);
+  float piece = slant < 1e-3f ? 1e9f : std::sqrt(kPieceBalance / slant + width * width);
+  return a.color == b.color ? piece : std::min(piece, kGradientPiece);
+}
+
+SDL_Color Mean(std::initializer_list<SDL_Color> colors) {
+  int r = 0, g = 0, b = 0, a = 0, n = static_cast<int>(colors.size());
+  for (SDL_Color c : colors) {
+    r += c.r;
+    g += c.g;
+    b += c.b;
+    a += c.a;
+  }
+  auto mean = [n](int sum) { return static_cast<Uint8>((sum + n / 2) / n); };
+  return {mean(r), mean(g), mean(b), mean(a)};
+}
+
+// Whether a quad turns the same way at every corner (a straight corner counts either way).
+bool Convex(const SDL_FPoint (&q)[4]) {
+  bool left = false, right = false;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint &a = q[i], &b = q[(i + 1) % 4], &c = q[(i + 2) % 4];
+    float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    left = left || turn > 0.f;
+    right = right || turn < 0.f;
+  }
+  return !(left && right);
 }
 
 // Whether the box around four vertices of a piece meets the visible rect (an empty rect: all is visible).
@@ -45,6 +74,7 @@ void LineMesh::Build(const std::vector<Point>& points, bool loop, const SDL_FRec
   source_ = points;
   sourceLoop_ = loop;
   sourceView_ = visible;
+  spansBuilt_ = false;
   vertices_.clear();
   indices_.clear();
   // Repeated points have no direction and would make the joins blow up.
@@ -94,7 +124,7 @@ void LineMesh::Subdivide(bool closed) {
     const Point& a = clean_[s];
     const Point& b = clean_[(s + 1) % n];
     pieces_.push_back(a);
-    float piece = PieceLength(a.position, b.position, std::max(a.width, b.width));
+    float piece = PieceLength(a, b);
     int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / piece);
     for (int k = 1; k <= cuts; ++k) {
       float t = static_cast<float>(k) / static_cast<float>(cuts + 1);
@@ -106,12 +136,54 @@ void LineMesh::Subdivide(bool closed) {
   clean_.swap(pieces_);
 }
 
-void LineMesh::Draw(SDL_Renderer* renderer) const {
+void LineMesh::BuildSpans() {
+  spans_.Clear();
+  spansBuilt_ = true;
+  // Rows outside the view are never filled; with no view given, far enough for any screen.
+  SDL_Rect bounds{-(1 << 14), -(1 << 14), 1 << 15, 1 << 15};
+  if (sourceView_.w > 0.f && sourceView_.h > 0.f) {
+    bounds.x = static_cast<int>(std::floor(std::max(sourceView_.x, -1e6f)));
+    bounds.y = static_cast<int>(std::floor(std::max(sourceView_.y, -1e6f)));
+    bounds.w = static_cast<int>(std::ceil(std::min(sourceView_.x + sourceView_.w, 1e6f))) - bounds.x;
+    bounds.h = static_cast<int>(std::ceil(std::min(sourceView_.y + sourceView_.h, 1e6f))) - bounds.y;
+  }
+  for (std::size_t i = 0; i + 6 <= indices_.size(); i += 6) {
+    const SDL_Vertex& a0 = vertices_[static_cast<std::size_t>(indices_[i])];
+    const SDL_Vertex& a1 = vertices_[static_cast<std::size_t>(indices_[i + 1])];
+    const SDL_Vertex& b0 = vertices_[static_cast<std::size_t>(indices_[i + 2])];
+    const SDL_Vertex& b1 = vertices_[static_cast<std::size_t>(indices_[i + 5])];
+    SDL_Color color = Mean({a0.color, a1.color, b0.color, b1.color});
+    const SDL_FPoint quad[4] = {a0.position, b0.position, b1.position, a1.position};
+    if (Convex(quad)) {
+      spans_.AddConvex(quad, 4, color, bounds);
+      continue;
+    }
+    // A piece twisted by a sharp corner is its two triangles, as a GPU would draw it.
+    const SDL_FPoint first[3] = {a0.position, a1.position, b0.position};
+    const SDL_FPoint second[3] = {b0.position, a1.position, b1.position};
+    spans_.AddConvex(first, 3, color, bounds);
+    spans_.AddConvex(second, 3, color, bounds);
+  }
+}
+
+const PixelSpans& LineMesh::spans() {
+  if (!spansBuilt_) BuildSpans();
+  return spans_;
+}
+
+void LineMesh::Draw(Graphics& graphics) {
+  SDL_Renderer* renderer = graphics.renderer();
   if (!renderer || indices_.empty()) return;
   // An opaque line needs no blending, which the software renderer does much more slowly.
   bool opaque = opaque_;
   if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  // The software renderer tests every pixel of a triangle's bounding box; rows of pixels are cheap.
+  if (graphics.softwareRenderer()) {
+    const PixelSpans& rows = spans();
+    for (const PixelSpans::Run& run : rows.runs()) graphics.FillRows(rows.rects().data() + run.first, run.count, run.color);
+  } else {
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  }
   if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }

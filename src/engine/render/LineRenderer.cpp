@@ -47,7 +47,7 @@ void LineRenderer::Draw(const RenderView& view) {
     points_.push_back({view.ToPixels(world_[i]), std::max(0.f, width), Color::Lerp(startColor, endColor, t)});
   }
   mesh_.Build(points_, loop, view.viewport);
-  mesh_.Draw(view.renderer);
+  mesh_.Draw(*view.graphics);
 }
 
 void LineRenderer::Reflect(Reflector& r) {

@@ -62,9 +62,7 @@ bool RenderModule::MakeView(RenderView& view) {
   Color bg = camera ? camera->backgroundColor : kFallbackBackground;
   bool fullView = view.viewport.x <= 0.f && view.viewport.y <= 0.f && view.viewport.w >= graphics_->width() &&
                   view.viewport.h >= height;
-  SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
-  if (fullView) SDL_SetRenderDrawColor(view.renderer, bg.R8(), bg.G8(), bg.B8(), 255);
-  SDL_RenderClear(view.renderer);
+  graphics_->Clear(fullView ? bg : Color::black());
   if (!fullView) {
     // Opaque, so no blending: the software renderer blends a full-screen fill several times slower.
     SDL_SetRenderDrawBlendMode(view.renderer, SDL_BLENDMODE_NONE);

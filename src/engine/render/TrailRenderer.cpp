@@ -51,7 +51,7 @@ void TrailRenderer::Draw(const RenderView& view) {
   if (emitting) add(transform().position(), now);
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
   mesh_.Build(drawn_, false, view.viewport);
-  mesh_.Draw(view.renderer);
+  mesh_.Draw(*view.graphics);
 }
 
 void TrailRenderer::Reflect(Reflector& r) {

@@ -81,6 +81,19 @@ std::vector<Vec2> Image::FillTriangles() const {
   return out;
 }
 
+bool Image::FillBox(Rect& box) const {
+  std::vector<Vec2> triangles = FillTriangles();
+  if (triangles.size() != 6 || (type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fillAmount < 1.f))
+    return false;
+  Vec2 lo = triangles[0], hi = triangles[0];
+  for (Vec2 p : triangles) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
 Rect Image::Fitted(const UIDrawContext& context, const Rect& rect) const {
   if (!preserveAspect || sprite.empty() || !context.graphics) return rect;
   Vec2 size = context.graphics->SpriteSize(sprite);
@@ -91,9 +104,37 @@ Rect Image::Fitted(const UIDrawContext& context, const Rect& rect) const {
   return {c.x - drawn.x * 0.5f, c.y - drawn.y * 0.5f, drawn.x, drawn.y};
 }
 
+bool Image::DrawUpright(const UIDrawContext& context, const Rect& rect) const {
+  Rect fill;
+  if (!context.graphics || !context.graphics->softwareRenderer() || transform().localRotation() != 0.f ||
+      !FillBox(fill))
+    return false;
+  const int w = static_cast<int>(std::lround(rect.width)), h = static_cast<int>(std::lround(rect.height));
+  if (w > Graphics::kMaxRasterPixels || h > Graphics::kMaxRasterPixels) return false;
+  // As a copy of whole pixels the software renderer draws it several times faster than as two
+  // textured triangles; these are the pixels the triangles covered (those whose corner is inside).
+  SDL_FRect box = context.ToSdl(rect);
+  auto edge = [](float at) { return static_cast<int>(std::ceil(at)); };
+  const int x0 = edge(box.x), y0 = edge(box.y);
+  const SDL_Rect whole{x0, y0, edge(box.x + box.w) - x0, edge(box.y + box.h) - y0};
+  const int left = edge(box.x + fill.x * box.w), right = edge(box.x + fill.xMax() * box.w);
+  const int top = edge(box.y + (1.f - fill.yMax()) * box.h), bottom = edge(box.y + (1.f - fill.y) * box.h);
+  const SDL_Rect shown{left, top, right - left, bottom - top};
+  if (shown.w <= 0 || shown.h <= 0) return true;
+  Color c = drawColor();
+  if (sprite.empty()) {
+    context.graphics->FillRect(static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                               static_cast<float>(shown.h), c);
+    return true;
+  }
+  context.graphics->DrawSpritePart(sprite, w, h, whole, shown, c);
+  return true;
+}
+
 void Image::Draw(const UIDrawContext& context, const Rect& area) {
   Rect rect = Fitted(context, area);
   if (rect.width < 0.5f || rect.height < 0.5f) return;
+  if (DrawUpright(context, rect)) return;
   SDL_Texture* texture = nullptr;
   if (!sprite.empty()) {
     if (!context.graphics) return;

@@ -28,9 +28,12 @@ class Image final : public Graphic {
 
   /// The filled region as a triangle list in rect fractions (0..1, y up), for drawing and probing.
   std::vector<Vec2> FillTriangles() const;
+  /// The filled region in rect fractions (y up) when it is one upright rectangle; false for a radial wedge.
+  bool FillBox(Rect& box) const;
   void Draw(const UIDrawContext& context, const Rect& rect) override;
   void Reflect(Reflector& r) override;
 
  private:
   Rect Fitted(const UIDrawContext& context, const Rect& rect) const;
+  bool DrawUpright(const UIDrawContext& context, const Rect& rect) const;
 };

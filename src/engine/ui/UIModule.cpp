@@ -26,7 +26,12 @@ SDL_Rect ClipToSdl(const UIElement& e, int screenHeight) {
 }
 }  // namespace
 
-UIModule::UIModule() { Input::pointerCapturedByUI = false; }
+UIModule::UIModule() {
+  Input::pointerCapturedByUI = false;
+  // At once, so that a frame drawn before the first game frame (a screenshot right after a load)
+  // has its UI too.
+  Attach();
+}
 
 UIModule::~UIModule() {
   // The renderer may already be gone; only the current one still holds our pass.

@@ -52,4 +52,64 @@ TEST(LineMeshTest, AnyChangeOfPointsColourLoopOrViewBuildsTheStripAgain) {
   EXPECT_EQ(Pieces(mesh), all);
 }
 
+/// How many times each pixel of the screen is covered by the strip's rows of pixels.
+std::vector<int> Coverage(LineMesh& mesh) {
+  std::vector<int> count(540 * 960, 0);
+  for (const SDL_FRect& r : mesh.spans().rects())
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) ++count[y * 540 + x];
+  return count;
+}
+
+TEST(LineMeshTest, RowsOfPixelsCoverTheStripOnceWithItsWidth) {
+  // Diagonals cut into many pieces, bends both ways, and a loop: pieces meet without overlap or gap.
+  struct Case {
+    const char* name;
+    std::vector<Vec2> at;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"zigzag", {{40, 50}, {300, 400}, {120, 700}, {500, 900}}, false},
+      {"closed", {{100, 100}, {400, 130}, {430, 500}, {90, 420}}, true},
+  };
+  for (const auto& c : cases) {
+    LineMesh mesh;
+    std::vector<Point> line;
+    for (Vec2 p : c.at) line.push_back({p, 6.5f, Color::white()});
+    mesh.Build(line, c.loop, kScreen);
+    float length = 0.f;
+    for (std::size_t i = 0; i + 1 < c.at.size() + (c.loop ? 1 : 0); ++i)
+      length += Vec2::Distance(c.at[i], c.at[(i + 1) % c.at.size()]);
+    int covered = 0, twice = 0;
+    for (int n : Coverage(mesh)) {
+      covered += n > 0;
+      twice += n > 1;
+    }
+    EXPECT_EQ(twice, 0) << c.name;
+    EXPECT_NEAR(static_cast<float>(covered), length * 6.5f, length * 6.5f * 0.03f) << c.name;
+  }
+}
+
+TEST(LineMeshTest, AColourChangeBecomesStepsAlongEvenAStraightLine) {
+  LineMesh mesh;
+  mesh.Build({{{20, 100}, 8.f, Color::red()}, {{520, 100}, 8.f, Color::blue()}}, false, kScreen);
+  const auto& runs = mesh.spans().runs();
+  ASSERT_GE(runs.size(), 16u) << "a straight line is not cut for its shape, but for its colours";
+  EXPECT_GT(runs.front().color.r, 230);
+  EXPECT_GT(runs.back().color.b, 230);
+  for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_LE(runs[i].color.r, runs[i - 1].color.r) << i;
+}
+
+TEST(LineMeshTest, RowsOfPixelsStayInsideTheView) {
+  LineMesh mesh;
+  mesh.Build(Line({{-400, -300}, {900, 1300}}), false, SDL_FRect{10, 20, 200, 300});
+  ASSERT_FALSE(mesh.spans().rects().empty());
+  for (const SDL_FRect& r : mesh.spans().rects()) {
+    EXPECT_GE(r.x, 10.f);
+    EXPECT_GE(r.y, 20.f);
+    EXPECT_LE(r.x + r.w, 210.f);
+    EXPECT_LE(r.y + r.h, 320.f);
+  }
+}
+
 }  // namespace

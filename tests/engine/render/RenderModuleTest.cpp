@@ -153,6 +153,41 @@ TEST_F(RenderModuleTest, LineColourBlendsAlongItsLength) {
   EXPECT_GT(end.b, 0.9f);
 }
 
+TEST_F(RenderModuleTest, ATranslucentLineIsBlendedOnceEverywhere) {
+  // Long diagonals are drawn in many pieces; where two pieces meet, no pixel may be blended twice.
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->positions = {{-2.4f, -4.f}, {1.9f, 3.1f}, {-1.2f, 4.2f}, {2.5f, -2.f}};
+  line->startWidth = line->endWidth = 0.12f;
+  line->startColor = line->endColor = Color(1, 1, 1, 0.5f);
+  render->DrawFrame();
+  int once = 0, twice = 0;
+  for (int y = 0; y < 960; y += 1)
+    for (int x = 0; x < 540; x += 1) {
+      float r = render->graphics().ReadPixel(x, y).r;
+      once += r > 0.4f && r < 0.6f;
+      twice += r >= 0.6f;
+    }
+  EXPECT_GT(once, 6000);
+  // Only where the line crosses itself.
+  EXPECT_LT(twice, 300);
+}
+
+TEST_F(RenderModuleTest, LinesAreClippedToTheViewport) {
+  camera->rect = {0, 0.25f, 1, 0.5f};  // 480 pixels high: 50 pixels per unit
+  for (Color color : {kGreen, Color(0, 1, 0, 0.5f)}) {
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->positions = {{0, -20}, {0, 20}};
+    line->startWidth = line->endWidth = 0.4f;
+    line->startColor = line->endColor = color;
+    render->DrawFrame();
+    EXPECT_GT(render->graphics().ReadPixel(270, 300).g, 0.4f) << "inside, alpha " << color.a;
+    ExpectColor(render->graphics().ReadPixel(270, 100), Color::black(), "clipped above the viewport");
+    ExpectColor(render->graphics().ReadPixel(270, 900), Color::black(), "clipped below the viewport");
+    Object::Destroy(&line->gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(RenderModuleTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
   AddSprite("Ghost", {0, 0}, "render_does_not_exist", kRed);
   Log::TakeRecent();
