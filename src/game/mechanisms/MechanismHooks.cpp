@@ -4,4 +4,5 @@ void MechanismHooks::Reset() {
   disableAutoMagnetAppear = nullptr;
   isGateTouched = nullptr;
   isPlacedBigBall = nullptr;
+  burnPlacedBigBall = nullptr;
 }

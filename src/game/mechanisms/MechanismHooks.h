@@ -14,6 +14,9 @@ struct MechanismHooks final {
   /// Whether the object is a placed big ball of the scene (it carries `ManipulatedBall`).
   static inline std::function<bool(GameObject&)> isPlacedBigBall;
 
+  /// `ManipulatedBall.DestroyByFire()` of the placed big ball on the object.
+  static inline std::function<void(GameObject&)> burnPlacedBigBall;
+
   /// Empties every slot (a test's clean start).
   static void Reset();
 };

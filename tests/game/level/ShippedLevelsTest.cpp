@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{4, 92.f, displayStates::GameOverScreen},
                                            LevelCase{5, 77.f, displayStates::GameOverScreen},
                                            LevelCase{6, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{7, 92.f, displayStates::GameOverScreen}),
+                                           LevelCase{7, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{8, 92.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -155,6 +156,33 @@ TEST(ShippedLevelsPlayTest, ATimedShotMeetsTheAutomaticMagnetsWave) {
                                                  &allOk);
   EXPECT_TRUE(allOk);
   EXPECT_EQ(answers.back()["value"], 100);
+}
+
+// Level 8's gap is guarded by a fire that rests and burns in turn: the same straight shot goes
+// through to the 100-point hole while it rests and is burnt while it burns.
+TEST(ShippedLevelsPlayTest, TheFireGuardsTheGapInTurns) {
+  struct Case {
+    int waitFrames;  // from the level's load to the shot
+    int score;
+  };
+  for (const Case& c : {Case{420, 100}, Case{540, 0}}) {
+    SCOPED_TRACE(c.waitFrames);
+    ShippedGame game;
+    bool allOk = false;
+    std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":8}
+{"cmd":"frames","n":)" + std::to_string(c.waitFrames) + R"(}
+{"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":[0,-4.45]}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":[0,-4.45]}
+{"cmd":"seconds","t":4}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+)",
+                                                   &allOk);
+    EXPECT_TRUE(allOk);
+    EXPECT_EQ(answers.back()["value"], c.score);
+  }
 }
 
 }  // namespace
