@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{5, 77.f, displayStates::GameOverScreen},
                                            LevelCase{6, 92.f, displayStates::GameOverScreen},
                                            LevelCase{7, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{8, 92.f, displayStates::GameOverScreen}),
+                                           LevelCase{8, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{9, 92.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -183,6 +184,26 @@ TEST(ShippedLevelsPlayTest, TheFireGuardsTheGapInTurns) {
     EXPECT_TRUE(allOk);
     EXPECT_EQ(answers.back()["value"], c.score);
   }
+}
+
+// Level 9's 100-point hole is shut in a room; the teleport on the right puts a ball that falls
+// into it out above that hole.
+TEST(ShippedLevelsPlayTest, TheTeleportTakesTheBallIntoTheClosedRoom) {
+  ShippedGame game;
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":9}
+{"cmd":"seconds","t":7}
+{"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":[-0.4,-4.4]}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":[-0.4,-4.4]}
+{"cmd":"seconds","t":4}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+)",
+                                                 &allOk);
+  EXPECT_TRUE(allOk);
+  EXPECT_EQ(answers.back()["value"], 100);
 }
 
 }  // namespace
