@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{6, 92.f, displayStates::GameOverScreen},
                                            LevelCase{7, 92.f, displayStates::GameOverScreen},
                                            LevelCase{8, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{9, 92.f, displayStates::GameOverScreen}),
+                                           LevelCase{9, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{10, 92.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -204,6 +205,34 @@ TEST(ShippedLevelsPlayTest, TheTeleportTakesTheBallIntoTheClosedRoom) {
                                                  &allOk);
   EXPECT_TRUE(allOk);
   EXPECT_EQ(answers.back()["value"], 100);
+}
+
+// Level 10's 100-point hole sits in a cage shut by a door: a straight shot bounces off it until a
+// shot through the switcher has opened it.
+TEST(ShippedLevelsPlayTest, TheSwitcherOpensTheCageDoor) {
+  auto shot = [](const char* pull) {
+    return std::string(R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":)") + pull + R"(}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":)" + pull + R"(}
+{"cmd":"seconds","t":8}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+{"cmd":"get","path":"#door:DoorsForSwitcher.activatedState"}
+)";
+  };
+  ShippedGame game;
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":10}
+{"cmd":"seconds","t":7}
+)" + shot("[0,-4.45]") + shot("[-0.4,-4.4]") + shot("[0,-4.45]"),
+                                                 &allOk);
+  EXPECT_TRUE(allOk);
+  std::vector<nlohmann::json> values;
+  for (auto& a : answers)
+    if (a.contains("value")) values.push_back(a["value"]);
+  EXPECT_EQ(values, (std::vector<nlohmann::json>{0, false, 25, true, 125, true}))
+      << "bounced off the shut door; the switcher (and the 25 beyond it); in through the open door";
 }
 
 }  // namespace
