@@ -438,6 +438,9 @@ Routine Ball::PredictedPathRoutine() {
     float wait = trajectoryUpdateTime + (fast_trajectory_changed ? 5.f * trajectoryUpdateTime : 0.f);
     co_await Seconds(wait);
   }
+  // The aim is spent with the launch: a path left on screen would show where the ball is not going.
+  for (Ref<LineRenderer>& line : LineObjectInScene)
+    if (line) line->gameObject().SetActive(false);
 }
 
 bool Ball::IsOwnCollider(const RaycastHit2D& hit) const {

@@ -210,6 +210,10 @@ TEST_F(BallFixture, WhileHeldThePathIsRedrawnIntoThreeLinesInTurn) {
   Release({0.5f, -4.f});
   Seconds(0.1f);
   EXPECT_TRUE(b->HitBallPoints.empty());
+  for (LineRenderer* l : Object::FindObjectsOfType<LineRenderer>(true)) {
+    if (l->gameObject().name() != "PathLine") continue;
+    EXPECT_FALSE(l->gameObject().activeSelf()) << "hidden with the launch";
+  }
 }
 
 TEST_F(BallFixture, AQuickSwingSlowsThePathRefresh) {
