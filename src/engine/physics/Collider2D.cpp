@@ -64,11 +64,7 @@ Rigidbody2D* Collider2D::FindBody() const {
 Collider2D::Built Collider2D::Wanted(Rigidbody2D* rb) const {
   Built w;
   w.shape = ReadShape();
-  w.offset = offset;
-  w.isTrigger = isTrigger;
-  w.usedByEffector = usedByEffector;
-  w.friction = friction;
-  w.bounciness = bounciness;
+  w.fields = *this;
   w.layer = gameObject().layer;
   w.scale = Flat(transform().lossyScale());
   w.body = rb ? rb->body() : nullptr;
@@ -86,8 +82,7 @@ bool Collider2D::Unchanged() const {
   // Bit patterns, as the per-step check compares them: a field it saw change is built again.
   const Transform& t = gameObject().transform();
   Vec3 scale = gameObject().parent() ? t.lossyScale() : t.localScale;
-  return ReadShape() == built_.shape && Same(offset, built_.offset) && isTrigger == built_.isTrigger && usedByEffector == built_.usedByEffector &&
-         Same(friction, built_.friction) && Same(bounciness, built_.bounciness) && Same({scale.x, scale.y}, built_.scale);
+  return ReadShape() == built_.shape && !DiffersFrom(built_.fields) && Same({scale.x, scale.y}, built_.scale);
 }
 
 bool Collider2D::NeedsSync() const {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/physics/Collider2DFields.h"
 
 class b2Body;
 class b2Fixture;
@@ -19,20 +20,10 @@ class Rigidbody2D;
 
 /// The shape of an object in the physics world. A collider without a body of its own belongs to
 /// the nearest parent body, or stands still in the world when there is none. Field changes take
-/// effect at the next physics step.
-class Collider2D : public Component {
+/// effect at the next physics step. The designer fields (offset, isTrigger, friction, ...) are those
+/// of Collider2DFields.
+class Collider2D : public Component, public Collider2DFields {
  public:
-  /// Centre of the shape in the object's local space, before scale.
-  Vec2 offset;
-  /// Reports overlaps (OnTriggerEnter2D/Exit2D) instead of colliding.
-  bool isTrigger = false;
-  /// The object's effectors act through this collider.
-  bool usedByEffector = false;
-  /// Surface friction (0 slides freely); two surfaces use the root of the product of theirs.
-  float friction = 0.4f;
-  /// Share of the speed kept in a bounce, 0..1; two surfaces use the larger.
-  float bounciness = 0.f;
-
   /// The body this collider belongs to, or null.
   Rigidbody2D* attachedRigidbody() const;
   /// World-space box around the shape (empty while the collider is not in the world).
@@ -58,17 +49,14 @@ class Collider2D : public Component {
   /// The same check, inline for the step's loop, for a collider on a root object that follows it
   /// (object and pose are its own). Compares bit patterns: one combined test rather than a chain of branches.
   bool NeedsSyncAsRoot(const GameObject& object, const Transform& pose) const {
-    std::uint32_t d = (Bits(object.layer) ^ Bits(built_.layer)) | (Bits(offset.x) ^ Bits(built_.offset.x)) |
-                      (Bits(offset.y) ^ Bits(built_.offset.y)) | (Bits(isTrigger) ^ Bits(built_.isTrigger)) |
-                      (Bits(usedByEffector) ^ Bits(built_.usedByEffector)) | (Bits(friction) ^ Bits(built_.friction)) |
-                      (Bits(bounciness) ^ Bits(built_.bounciness)) |
-                      (Bits(pose.localScale.x) ^ Bits(built_.scale.x)) | (Bits(pose.localScale.y) ^ Bits(built_.scale.y));
     ShapeBits shape = ReadShape();
-    d |= (shape[0] ^ built_.shape[0]) | (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
+    std::uint32_t d = (Bits(object.layer) ^ Bits(built_.layer)) | (Bits(pose.localScale.x) ^ Bits(built_.scale.x)) |
+                      (Bits(pose.localScale.y) ^ Bits(built_.scale.y)) | (shape[0] ^ built_.shape[0]) |
+                      (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
     if (ownBody_)
       d |= (Bits(pose.localPosition.x) ^ Bits(ownBodyPosition_.x)) | (Bits(pose.localPosition.y) ^ Bits(ownBodyPosition_.y)) |
            (Bits(pose.localEulerAngles.z) ^ Bits(ownBodyRotation_));
-    return d != 0;
+    return d != 0 || DiffersFrom(built_.fields);
   }
   /// Builds, rebuilds or leaves the Box2D fixtures as the fields and the hierarchy require.
   void SyncToWorld(bool hierarchyChanged);
@@ -95,13 +83,9 @@ class Collider2D : public Component {
   struct Built {
     // What the per-step check compares comes first.
     ShapeBits shape{};
-    Vec2 offset;
+    Collider2DFields fields;
     Vec2 scale;
-    float friction = 0.4f;
-    float bounciness = 0.f;
     int layer = 0;
-    bool isTrigger = false;
-    bool usedByEffector = false;
     bool relativeFromOwnObject = false;
     Vec2 relativePosition;
     float relativeRotation = 0.f;
@@ -110,7 +94,6 @@ class Collider2D : public Component {
 
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
   static std::uint32_t Bits(int i) { return static_cast<std::uint32_t>(i); }
-  static std::uint32_t Bits(bool b) { return b; }
   static bool Same(float a, float b) { return Bits(a) == Bits(b); }
   static bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
   ShapeBits ReadShape() const {

@@ -169,21 +169,11 @@ void PhysicsModule::SyncChanged() {
   const std::size_t n = watch_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
-      // The checks read up to two lines of the body, three of the collider and two of the transform.
       const Watch& next = watch_[i + kAhead];
-      const char* body = reinterpret_cast<const char*>(next.body);
-      const char* collider = reinterpret_cast<const char*>(next.collider);
-      const char* pose = reinterpret_cast<const char*>(next.pose);
-      __builtin_prefetch(body);
-      __builtin_prefetch(body + 64);
-      __builtin_prefetch(body + 120);
-      __builtin_prefetch(collider);
-      __builtin_prefetch(collider + 64);
-      __builtin_prefetch(collider + 128);
-      __builtin_prefetch(collider + 192);
+      __builtin_prefetch(next.body);
+      __builtin_prefetch(next.collider);
       __builtin_prefetch(next.object);
-      __builtin_prefetch(pose);
-      __builtin_prefetch(pose + 64);
+      __builtin_prefetch(next.pose);
     }
     const Watch& w = watch_[i];
     if (Rigidbody2D* b = w.body; b && (w.root ? b->NeedsSyncAsRoot(*w.pose) : b->NeedsSync())) {

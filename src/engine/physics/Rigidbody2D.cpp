@@ -113,14 +113,9 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.enabled = simulated;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = m->world().CreateBody(&def);
-  appliedType_ = bodyType;
-  appliedSimulated_ = simulated;
-  appliedFreeze_ = freezeRotation;
-  appliedDrag_ = drag;
-  appliedAngularDrag_ = angularDrag;
-  appliedGravityScale_ = gravityScale;
-  appliedInterpolation_ = interpolation;
-  appliedFullKinematic_ = useFullKinematicContacts;
+  applied_ = static_cast<const Rigidbody2DFields&>(*this);
+  // The mass goes on when the queued mass is applied; until then it reads as not given.
+  applied_.mass = -1.f;
   MarkMassDirty();
   writtenPosition_ = previousPosition_ = currentPosition_ = {p.x, p.y};
   writtenRotation_ = t.rotation();
@@ -243,7 +238,7 @@ void Rigidbody2D::WakeUp() {
 void Rigidbody2D::ApplyType() {
   // Box2D resets the mass when the type changes; the explicit mass goes back on afterwards.
   body_->SetType(ToB2(bodyType));
-  appliedType_ = bodyType;
+  applied_.bodyType = bodyType;
   MarkMassDirty();
 }
 
@@ -263,22 +258,19 @@ bool Rigidbody2D::NeedsSync() const {
 void Rigidbody2D::SyncToWorld() {
   if (!EnsureBody()) return;
   // Bit patterns, as the per-step check compares them: what it saw differ is taken up here.
-  if (appliedType_ != bodyType) ApplyType();
-  if (appliedSimulated_ != simulated) {
-    body_->SetEnabled(simulated);
-    appliedSimulated_ = simulated;
-  }
-  if (appliedFreeze_ != freezeRotation) {
-    body_->SetFixedRotation(freezeRotation);
-    appliedFreeze_ = freezeRotation;
+  auto changed = [](float a, float b) { return Bits(a) != Bits(b); };
+  if (applied_.bodyType != bodyType) ApplyType();
+  if (applied_.simulated != simulated) body_->SetEnabled(applied_.simulated = simulated);
+  if (applied_.freezeRotation != freezeRotation) {
+    body_->SetFixedRotation(applied_.freezeRotation = freezeRotation);
     MarkMassDirty();
   }
-  if (Bits(appliedMass_) != Bits(mass)) MarkMassDirty();
-  if (Bits(appliedDrag_) != Bits(drag)) body_->SetLinearDamping(appliedDrag_ = drag);
-  if (Bits(appliedAngularDrag_) != Bits(angularDrag)) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
-  if (Bits(appliedGravityScale_) != Bits(gravityScale)) body_->SetGravityScale(appliedGravityScale_ = gravityScale);
-  appliedInterpolation_ = interpolation;
-  appliedFullKinematic_ = useFullKinematicContacts;
+  if (changed(applied_.mass, mass)) MarkMassDirty();
+  if (changed(applied_.drag, drag)) body_->SetLinearDamping(applied_.drag = drag);
+  if (changed(applied_.angularDrag, angularDrag)) body_->SetAngularDamping(applied_.angularDrag = angularDrag);
+  if (changed(applied_.gravityScale, gravityScale)) body_->SetGravityScale(applied_.gravityScale = gravityScale);
+  applied_.interpolation = interpolation;
+  applied_.useFullKinematicContacts = useFullKinematicContacts;
   Vec2 p;
   float degrees = 0.f;
   ReadTransform(p, degrees);
@@ -300,7 +292,7 @@ void Rigidbody2D::ReadTransform(Vec2& p, float& degrees) const {
 void Rigidbody2D::ApplyMassNow() {
   if (!body_) return;
   massDirty_ = false;
-  appliedMass_ = mass;
+  applied_.mass = mass;
   if (body_->GetType() != b2_dynamicBody) return;
   body_->ResetMassData();
   b2MassData data;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
 #include "engine/physics/ForceMode2D.h"
+#include "engine/physics/Rigidbody2DFields.h"
 #include "engine/physics/RigidbodyInterpolation2D.h"
 #include "engine/physics/RigidbodyType2D.h"
 
@@ -15,23 +16,10 @@ class b2World;
 
 /// A 2D rigid body on Box2D. Designer fields written by game code take effect at the next physics
 /// step; velocities, forces, impulses and teleports reach the body at once. Units: world units,
-/// seconds, kilograms; angles in degrees.
-class Rigidbody2D final : public Component {
+/// seconds, kilograms; angles in degrees. The designer fields (bodyType, simulated, mass, ...) are
+/// those of Rigidbody2DFields.
+class Rigidbody2D final : public Component, public Rigidbody2DFields {
  public:
-  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-  /// False takes the body and its colliders out of the world (contacts end).
-  bool simulated = true;
-  /// Kilograms; the colliders' density is derived from it.
-  float mass = 1.f;
-  float gravityScale = 1.f;
-  /// Linear drag d: each step multiplies the velocity by 1 / (1 + dt * d).
-  float drag = 0.f;
-  float angularDrag = 0.05f;
-  bool freezeRotation = false;
-  RigidbodyInterpolation2D interpolation = RigidbodyInterpolation2D::None;
-  /// Kinematic bodies also meet static and kinematic ones.
-  bool useFullKinematicContacts = false;
-
   bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
   void SetIsKinematic(bool kinematic);
   /// The body's true position (not the interpolated drawn one), world units.
@@ -77,12 +65,11 @@ class Rigidbody2D final : public Component {
   /// Compares bit patterns, so that the common case is one branch; a difference within rounding is
   /// looked at closer.
   bool NeedsSyncAsRoot(const Transform& pose) const {
-    std::uint32_t fields = FieldBits();
     std::uint32_t moved = (Bits(pose.localPosition.x) ^ Bits(writtenPosition_.x)) |
                           (Bits(pose.localPosition.y) ^ Bits(writtenPosition_.y)) |
                           (Bits(pose.localEulerAngles.z) ^ Bits(writtenRotation_));
-    if ((fields | moved) == 0 && body_) return false;
-    return fields != 0 || !body_ || Moved({pose.localPosition.x, pose.localPosition.y}, pose.localEulerAngles.z);
+    if (FieldsChanged()) return true;
+    return moved != 0 && Moved({pose.localPosition.x, pose.localPosition.y}, pose.localEulerAngles.z);
   }
   /// Applies field changes and transform moves made since the last step.
   void SyncToWorld();
@@ -95,10 +82,10 @@ class Rigidbody2D final : public Component {
   void MarkMassDirty();
   void ForgetMassQueue() { massQueued_ = false; }
   /// Whether the step keeps this body's last two poses for interpolation (as last synced).
-  bool Interpolates() const { return appliedInterpolation_ != RigidbodyInterpolation2D::None; }
+  bool Interpolates() const { return applied_.interpolation != RigidbodyInterpolation2D::None; }
   /// Whether the body meets static and kinematic bodies too (as last synced).
   bool MeetsAllKinematic() const {
-    return appliedFullKinematic_ && appliedType_ == RigidbodyType2D::Kinematic && body_;
+    return applied_.useFullKinematicContacts && applied_.bodyType == RigidbodyType2D::Kinematic && body_;
   }
   /// A MovePosition or MoveRotation waits for the next step.
   bool HasMove() const { return moveTo_ || rotateTo_; }
@@ -118,20 +105,7 @@ class Rigidbody2D final : public Component {
   static constexpr float kMoveTolerance = 1e-5f;
   static constexpr float kTurnTolerance = 1e-4f;
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-  template <class E>
-  static std::uint32_t Bits(E e) {
-    return static_cast<std::uint32_t>(e);
-  }
-  /// Non-zero when a designer field differs from what Box2D was given. Every step looks at every
-  /// body: one combined test rather than a chain of branches.
-  std::uint32_t FieldBits() const {
-    return (Bits(mass) ^ Bits(appliedMass_)) | (Bits(gravityScale) ^ Bits(appliedGravityScale_)) |
-           (Bits(drag) ^ Bits(appliedDrag_)) | (Bits(angularDrag) ^ Bits(appliedAngularDrag_)) |
-           (Bits(bodyType) ^ Bits(appliedType_)) | (Bits(interpolation) ^ Bits(appliedInterpolation_)) |
-           (Bits(simulated) ^ Bits(appliedSimulated_)) | (Bits(freezeRotation) ^ Bits(appliedFreeze_)) |
-           (Bits(useFullKinematicContacts) ^ Bits(appliedFullKinematic_));
-  }
-  bool FieldsChanged() const { return !body_ || FieldBits() != 0; }
+  bool FieldsChanged() const { return !body_ || DiffersFrom(applied_); }
   bool Moved(Vec2 position, float degrees) const;
   void DestroyBody();
   void ApplyMassNow();
@@ -144,13 +118,7 @@ class Rigidbody2D final : public Component {
   // What the per-step check and the write-back read come first, next to the designer fields.
   b2Body* body_ = nullptr;
   // What Box2D was last given, so that field writes are noticed.
-  RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
-  RigidbodyInterpolation2D appliedInterpolation_ = RigidbodyInterpolation2D::None;
-  float appliedMass_ = -1.f;
-  float appliedDrag_ = 0.f, appliedAngularDrag_ = 0.f, appliedGravityScale_ = 1.f;
-  bool appliedSimulated_ = true;
-  bool appliedFreeze_ = false;
-  bool appliedFullKinematic_ = false;
+  Rigidbody2DFields applied_;
   bool moveTo_ = false, rotateTo_ = false;
   // The transform as last written, to notice moves made by game code.
   Vec2 writtenPosition_;
