@@ -110,7 +110,7 @@ class Graphics final {
   /// Whether the target is drawn by SDL's software renderer (off-screen, or a window without GPU).
   bool softwareRenderer() const { return software_; }
   /// Fills the whole target with an opaque colour, ignoring viewport and clip. The off-screen target
-  /// is written row by row: SDL's clear streams past the cache, which every later draw then misses.
+  /// is filled in place: SDL's clear streams past the cache, which every later draw then misses.
   void Clear(Color color);
   /// Fills whole-pixel rects in one colour with the renderer's blend mode. Opaque fills on the
   /// off-screen target are written straight into its rows: SDL's fill streams each row past the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/render/Graphics.h"
 
@@ -12,18 +13,13 @@ Vec2 Normal(Vec2 a, Vec2 b) {
   return {-d.y, d.x};
 }
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
-// The software renderer walks each triangle's whole bounding box, so a long diagonal piece costs
-// far more than its area, while every piece has a fixed cost too. Cutting a segment into pieces of
-// sqrt(kPieceBalance / |sin cos| + width^2) pixels balances the two (pieces along an axis stay whole).
-constexpr float kPieceBalance = 200.f;
-// Rows of pixels take one colour per piece, so a colour change is cut into steps this long.
+// Rows of pixels take one colour per piece, so a colour change is cut into steps this long; a
+// segment of one colour stays whole.
 constexpr float kGradientPiece = 24.f;
+constexpr float kMaxCuts = 4096.f;
 
 float PieceLength(const LineMesh::Point& a, const LineMesh::Point& b) {
-  Vec2 d = (b.position - a.position).normalized();
-  float slant = std::fabs(d.x * d.y), width = std::max(a.width, b.width);
-  float piece = slant < 1e-3f ? 1e9f : std::sqrt(kPieceBalance / slant + width * width);
-  return a.color == b.color ? piece : std::min(piece, kGradientPiece);
+  return a.color == b.color ? std::numeric_limits<float>::infinity() : kGradientPiece;
 }
 
 SDL_Color Mean(std::initializer_list<SDL_Color> colors) {
@@ -124,8 +120,9 @@ void LineMesh::Subdivide(bool closed) {
     const Point& a = clean_[s];
     const Point& b = clean_[(s + 1) % n];
     pieces_.push_back(a);
-    float piece = PieceLength(a, b);
-    int cuts = static_cast<int>(Vec2::Distance(a.position, b.position) / piece);
+    // Bounded, so that a point far off any screen (or not a number) cannot make millions of pieces.
+    float steps = Vec2::Distance(a.position, b.position) / PieceLength(a, b);
+    int cuts = steps >= 1.f ? static_cast<int>(std::min(steps, kMaxCuts)) : 0;
     for (int k = 1; k <= cuts; ++k) {
       float t = static_cast<float>(k) / static_cast<float>(cuts + 1);
       pieces_.push_back(

@@ -62,7 +62,8 @@ std::vector<int> Coverage(LineMesh& mesh) {
 }
 
 TEST(LineMeshTest, RowsOfPixelsCoverTheStripOnceWithItsWidth) {
-  // Diagonals cut into many pieces, bends both ways, and a loop: pieces meet without overlap or gap.
+  // Diagonals cut into many pieces by a colour change, bends both ways, and a loop: pieces meet
+  // without overlap or gap.
   struct Case {
     const char* name;
     std::vector<Vec2> at;
@@ -75,8 +76,9 @@ TEST(LineMeshTest, RowsOfPixelsCoverTheStripOnceWithItsWidth) {
   for (const auto& c : cases) {
     LineMesh mesh;
     std::vector<Point> line;
-    for (Vec2 p : c.at) line.push_back({p, 6.5f, Color::white()});
+    for (Vec2 p : c.at) line.push_back({p, 6.5f, line.size() % 2 ? Color::white() : Color(0.5f, 0.5f, 0.5f)});
     mesh.Build(line, c.loop, kScreen);
+    ASSERT_GT(mesh.indices().size() / 6, 40u) << c.name;
     float length = 0.f;
     for (std::size_t i = 0; i + 1 < c.at.size() + (c.loop ? 1 : 0); ++i)
       length += Vec2::Distance(c.at[i], c.at[(i + 1) % c.at.size()]);
@@ -90,7 +92,7 @@ TEST(LineMeshTest, RowsOfPixelsCoverTheStripOnceWithItsWidth) {
   }
 }
 
-TEST(LineMeshTest, AColourChangeBecomesStepsAlongEvenAStraightLine) {
+TEST(LineMeshTest, AColourChangeBecomesStepsAlongTheLine) {
   LineMesh mesh;
   mesh.Build({{{20, 100}, 8.f, Color::red()}, {{520, 100}, 8.f, Color::blue()}}, false, kScreen);
   const auto& runs = mesh.spans().runs();

@@ -154,11 +154,13 @@ TEST_F(RenderModuleTest, LineColourBlendsAlongItsLength) {
 }
 
 TEST_F(RenderModuleTest, ATranslucentLineIsBlendedOnceEverywhere) {
-  // Long diagonals are drawn in many pieces; where two pieces meet, no pixel may be blended twice.
+  // A colour change cuts the diagonals into many pieces; where two pieces meet (at the bends too),
+  // no pixel may be blended twice.
   auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
   line->positions = {{-2.4f, -4.f}, {1.9f, 3.1f}, {-1.2f, 4.2f}, {2.5f, -2.f}};
   line->startWidth = line->endWidth = 0.12f;
-  line->startColor = line->endColor = Color(1, 1, 1, 0.5f);
+  line->startColor = Color(1, 1, 1, 0.5f);
+  line->endColor = Color(0.9f, 0.9f, 0.9f, 0.5f);
   render->DrawFrame();
   int once = 0, twice = 0;
   for (int y = 0; y < 960; y += 1)
