@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
                                            LevelCase{7, 92.f, displayStates::GameOverScreen},
                                            LevelCase{8, 92.f, displayStates::GameOverScreen},
                                            LevelCase{9, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{10, 92.f, displayStates::GameOverScreen}),
+                                           LevelCase{10, 92.f, displayStates::GameOverScreen},
+                                           LevelCase{11, 122.f, displayStates::GameOverScreen}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "level" + std::to_string(info.param.buildIndex);
                          });
@@ -233,6 +234,33 @@ TEST(ShippedLevelsPlayTest, TheSwitcherOpensTheCageDoor) {
     if (a.contains("value")) values.push_back(a["value"]);
   EXPECT_EQ(values, (std::vector<nlohmann::json>{0, false, 25, true, 125, true}))
       << "bounced off the shut door; the switcher (and the 25 beyond it); in through the open door";
+}
+
+// Level 11's only way up is blocked by a water pump: a shot up the left knocks off its left side,
+// a shot off the deflector its right side, and through the wreck the ball reaches the 100.
+TEST(ShippedLevelsPlayTest, TheWreckedPumpOpensTheWayUp) {
+  auto shot = [](const char* pull) {
+    return std::string(R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":)") + pull + R"(}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":)" + pull + R"(}
+{"cmd":"seconds","t":8}
+{"cmd":"get","path":"#pump:WaterpumpObject.objectState"}
+{"cmd":"get","path":"#manager:PlayerStats.currScore"}
+)";
+  };
+  ShippedGame game;
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":11}
+{"cmd":"seconds","t":7}
+)" + shot("[-0.2,-4.45]") + shot("[-0.45,-4.5]") + shot("[-0.25,-4.5]"),
+                                                 &allOk);
+  EXPECT_TRUE(allOk);
+  std::vector<nlohmann::json> values;
+  for (auto& a : answers)
+    if (a.contains("value")) values.push_back(a["value"]);
+  EXPECT_EQ(values, (std::vector<nlohmann::json>{"LeftDestroyed", 0, "AllDestroyed", 0, "AllDestroyed", 100}));
 }
 
 }  // namespace

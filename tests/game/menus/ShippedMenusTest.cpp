@@ -145,15 +145,15 @@ TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   EXPECT_TRUE(Shown("GameMenu::MusicNotyfyContainerObj")) << "the farewell, which then closes the game";
 }
 
-TEST_F(ShippedMenusTest, TheLevelListHasTheTenLevelScenesAndOnlyTheFirstIsOpen) {
+TEST_F(ShippedMenusTest, TheLevelListHasTheElevenLevelScenesAndOnlyTheFirstIsOpen) {
   StartScene();
-  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 0u) << "hidden until shown";
   Press("#play");
-  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 10u);
+  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 11u);
   std::vector<bool> open;
-  for (int i = 0; i < 10; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
-  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+  for (int i = 0; i < 11; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
+  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false}));
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {
