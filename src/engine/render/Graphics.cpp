@@ -507,7 +507,8 @@ void Graphics::Clear(Color color) {
   std::fill_n(reinterpret_cast<Uint32*>(first), surface_->w, pixel);
   // Copying the first row is several times faster than filling each one.
   for (int y = 1; y < surface_->h; ++y)
-    std::memcpy(first + static_cast<std::ptrdiff_t>(y) * surface_->pitch, first, static_cast<std::size_t>(surface_->w) * 4);
+    std::memcpy(first + static_cast<std::ptrdiff_t>(y) * surface_->pitch, first,
+                static_cast<std::size_t>(surface_->w) * 4);
 }
 
 void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color color) {
@@ -554,7 +555,9 @@ bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH,
   }
   int rw = 1, rh = 1;
   SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh);
-  auto scaled = [](int v, int from, int to) { return static_cast<int>(std::lround(static_cast<double>(v) * to / from)); };
+  auto scaled = [](int v, int from, int to) {
+    return static_cast<int>(std::lround(static_cast<double>(v) * to / from));
+  };
   SDL_Rect src{scaled(inPose.x, whole.w, rw), scaled(inPose.y, whole.h, rh), 0, 0};
   src.w = scaled(inPose.x + inPose.w, whole.w, rw) - src.x;
   src.h = scaled(inPose.y + inPose.h, whole.h, rh) - src.y;

@@ -153,8 +153,7 @@ class Graphics final {
   void ClearPoses();
   const Pose* Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint, float degrees,
                     SDL_RendererFlip flip, SDL_ScaleMode scale = SDL_ScaleModeLinear);
-  SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh,
-                    SDL_ScaleMode scale);
+  SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh, SDL_ScaleMode scale);
   SDL_Surface* ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip);
   bool CanBlit();
   bool DrawArea(SDL_Rect& area, SDL_Point& origin);

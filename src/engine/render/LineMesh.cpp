@@ -177,7 +177,8 @@ void LineMesh::Draw(Graphics& graphics) {
   // The software renderer tests every pixel of a triangle's bounding box; rows of pixels are cheap.
   if (graphics.softwareRenderer()) {
     const PixelSpans& rows = spans();
-    for (const PixelSpans::Run& run : rows.runs()) graphics.FillRows(rows.rects().data() + run.first, run.count, run.color);
+    for (const PixelSpans::Run& run : rows.runs())
+      graphics.FillRows(rows.rects().data() + run.first, run.count, run.color);
   } else {
     SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));

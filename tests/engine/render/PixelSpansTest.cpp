@@ -65,7 +65,8 @@ TEST(PixelSpansTest, ShapesSharingEdgesCoverEveryPixelOnceAndLeaveNoGap) {
   std::vector<SDL_FPoint> ring;
   for (int i = 0; i < 7; ++i) {
     double a = 0.3 + i * 2.0 * 3.14159265358979 / 7.0;
-    ring.push_back({centre.x + 17.3f * static_cast<float>(std::cos(a)), centre.y + 16.1f * static_cast<float>(std::sin(a))});
+    ring.push_back(
+        {centre.x + 17.3f * static_cast<float>(std::cos(a)), centre.y + 16.1f * static_cast<float>(std::sin(a))});
   }
   PixelSpans whole;
   whole.AddConvex(ring.data(), 7, kWhite, kGrid);
