@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -9,16 +10,19 @@
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/menus/GameMenu.h"
 
 /// A headless engine over the shipped content, as a fresh run of the game: the first scene
-/// loaded is the first of the run.
+/// loaded is the first of the run, and the random draws start from the same seed every time.
 struct ShippedGame {
+  static constexpr std::uint32_t kSeed = 20261223;
   Engine engine{HOLESHOT_CONTENT_DIR};
 
   ShippedGame() {
     Log::SetEchoToStderr(false);
     GameMenu::OneStartShowMenu = true;
+    Random::InitState(kSeed);
     AppOptions options;
     options.headless = true;
     Platform::Install(engine, options);

@@ -18,34 +18,20 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/hazards/DoorsForSwitcher.h"
 #include "game/hazards/SwitcherDorsObj.h"
+#include "support/PropTableFixture.h"
 
 namespace {
 
 /// The game's switcher and door prefabs on a table of the tests: a switcher at the origin with its
 /// door at (3, 0) and a second door at (3, 2) that obeys the switcher's signals; further up a
 /// switcher that flips its door once at the start. Balls float where put.
-class SwitcherDorsObjTest : public ::testing::Test {
+class SwitcherDorsObjTest : public PropTableFixture {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
-    AppOptions options;
-    options.headless = true;
-    options.contentDir = HOLESHOT_CONTENT_DIR;
-    Platform::Install(*engine, options);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / "switch_table.json",
-                                LoadSceneMode::Single, &errors))
-        << (errors.empty() ? "" : errors.front());
-    Frames(1);
+    LoadTable(std::filesystem::path(__FILE__).parent_path() / "switch_table.json");
     switcher = ObjectPaths::FindById("switcher")->GetComponent<SwitcherDorsObj>();
     door = Door("door");
   }
-  void TearDown() override { engine.reset(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
   static DoorsForSwitcher* Door(const std::string& id) {
     return ObjectPaths::FindById(id)->GetComponent<DoorsForSwitcher>();
   }
@@ -72,7 +58,6 @@ class SwitcherDorsObjTest : public ::testing::Test {
     return keys;
   }
 
-  std::unique_ptr<Engine> engine;
   SwitcherDorsObj* switcher = nullptr;
   DoorsForSwitcher* door = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "game/hazards/WaterpumpObject.h"
 #include "game/hazards/WaterpumpPart.h"
 #include "game/level/PlayerStats.h"
+#include "support/PropTableFixture.h"
 
 namespace {
 
@@ -27,28 +28,13 @@ using State = WaterpumpObject::CurrentState;
 
 /// The game's water pump prefab on a table of the tests, in a level whose best launch so far was
 /// 8 units per second: a ball must be faster than 4 (or 8/3 for the low-sensitivity pump above).
-class WaterpumpObjectTest : public ::testing::Test {
+class WaterpumpObjectTest : public PropTableFixture {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
-    AppOptions options;
-    options.headless = true;
-    options.contentDir = HOLESHOT_CONTENT_DIR;
-    Platform::Install(*engine, options);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / "pump_table.json",
-                                LoadSceneMode::Single, &errors))
-        << (errors.empty() ? "" : errors.front());
-    Frames(1);
+    LoadTable(std::filesystem::path(__FILE__).parent_path() / "pump_table.json");
     PlayerStats::_instance->MaxStartedSpeed = 8.f;
     pump = ObjectPaths::FindById("pump")->GetComponent<WaterpumpObject>();
   }
-  void TearDown() override { engine.reset(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
   /// A weightless player's ball flying at velocity from a point.
   static void Throw(Vec2 from, Vec2 velocity) {
     GameObject* ball = GameObject::Create("Ball");
@@ -66,7 +52,6 @@ class WaterpumpObjectTest : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<Engine> engine;
   WaterpumpObject* pump = nullptr;
 };
 

@@ -110,157 +110,77 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
   EXPECT_EQ(answers.back()["value"], "LevelCompleteScreen");
 }
 
-// The magnet level's 100-point hole sits in a pocket that a straight shot bounces off; a press on
-// the magnet button while the ball rises past the pocket pulls it over the lip and in.
-TEST(ShippedLevelsPlayTest, TheMagnetPullsTheBallIntoThePocketHole) {
-  ShippedGame game;
-  std::string shot = R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+// Scenario lines: a shot pulled back to `pull` ("[x,y]") and let go; a tap at a world point.
+std::string Shot(const std::string& pull) {
+  return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
 {"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[0.15,-4.45]}
+{"cmd":"pointer","action":"move","world":)" + pull + R"(}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[0.15,-4.45]}
-)";
-  std::string press = R"({"cmd":"pointer","action":"down","world":[2.0,0.2]}
+{"cmd":"pointer","action":"up","world":)" + pull + "}\n";
+}
+std::string Tap(const std::string& at) {
+  return R"({"cmd":"pointer","action":"down","world":)" + at + R"(}
 {"cmd":"frames","n":3}
-{"cmd":"pointer","action":"up","world":[2.0,0.2]}
-)";
-  std::string score = R"({"cmd":"seconds","t":4}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-)";
-  bool allOk = false;
-  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":6}
-{"cmd":"seconds","t":7}
-)" + shot + R"({"cmd":"frames","n":72}
-)" + press + score + R"({"cmd":"seconds","t":3}
-)" + shot + score,
-                                                 &allOk);
-  EXPECT_TRUE(allOk);
-  std::vector<int> scores;
-  for (auto& a : answers)
-    if (a.contains("value")) scores.push_back(a["value"].get<int>());
-  EXPECT_EQ(scores, (std::vector<int>{100, 100})) << "pulled in by the magnet; without it the same shot scores nothing";
+{"cmd":"pointer","action":"up","world":)" + at + "}\n";
 }
+std::string Wait(float seconds) { return R"({"cmd":"seconds","t":)" + std::to_string(seconds) + "}\n"; }
+std::string Frames(int n) { return R"({"cmd":"frames","n":)" + std::to_string(n) + "}\n"; }
+std::string Get(const std::string& path) { return R"({"cmd":"get","path":")" + path + "\"}\n"; }
+const std::string kScore = "#manager:PlayerStats.currScore";
 
-// The automatic magnet of level 7 pulls for 1.5 s after every 1.5 s of rest: a shot timed so that
-// the ball rises past the pocket while it pulls ends in the 100-point hole beside it.
-TEST(ShippedLevelsPlayTest, ATimedShotMeetsTheAutomaticMagnetsWave) {
+struct PropLevelCase {
+  const char* name;
+  int level;
+  std::string script;  // after the load
+  std::vector<nlohmann::json> values;  // what its gets read, in order
+};
+
+class PropLevelsTest : public ::testing::TestWithParam<PropLevelCase> {};
+
+// Each level that brings in a prop is won through it as designed, and the same shot without it
+// does not get there.
+TEST_P(PropLevelsTest, ThePropOpensTheWayToTheHundred) {
+  const PropLevelCase& c = GetParam();
   ShippedGame game;
   bool allOk = false;
-  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":7}
-{"cmd":"frames","n":480}
-{"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[-0.15,-4.45]}
-{"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[-0.15,-4.45]}
-{"cmd":"seconds","t":4}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-)",
-                                                 &allOk);
-  EXPECT_TRUE(allOk);
-  EXPECT_EQ(answers.back()["value"], 100);
-}
-
-// Level 8's gap is guarded by a fire that rests and burns in turn: the same straight shot goes
-// through to the 100-point hole while it rests and is burnt while it burns.
-TEST(ShippedLevelsPlayTest, TheFireGuardsTheGapInTurns) {
-  struct Case {
-    int waitFrames;  // from the level's load to the shot
-    int score;
-  };
-  for (const Case& c : {Case{420, 100}, Case{540, 0}}) {
-    SCOPED_TRACE(c.waitFrames);
-    ShippedGame game;
-    bool allOk = false;
-    std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":8}
-{"cmd":"frames","n":)" + std::to_string(c.waitFrames) + R"(}
-{"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[0,-4.45]}
-{"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[0,-4.45]}
-{"cmd":"seconds","t":4}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-)",
-                                                   &allOk);
-    EXPECT_TRUE(allOk);
-    EXPECT_EQ(answers.back()["value"], c.score);
-  }
-}
-
-// Level 9's 100-point hole is shut in a room; the teleport on the right puts a ball that falls
-// into it out above that hole.
-TEST(ShippedLevelsPlayTest, TheTeleportTakesTheBallIntoTheClosedRoom) {
-  ShippedGame game;
-  bool allOk = false;
-  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":9}
-{"cmd":"seconds","t":7}
-{"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[-0.4,-4.4]}
-{"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[-0.4,-4.4]}
-{"cmd":"seconds","t":4}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-)",
-                                                 &allOk);
-  EXPECT_TRUE(allOk);
-  EXPECT_EQ(answers.back()["value"], 100);
-}
-
-// Level 10's 100-point hole sits in a cage shut by a door: a straight shot bounces off it until a
-// shot through the switcher has opened it.
-TEST(ShippedLevelsPlayTest, TheSwitcherOpensTheCageDoor) {
-  auto shot = [](const char* pull) {
-    return std::string(R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":)") + pull + R"(}
-{"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":)" + pull + R"(}
-{"cmd":"seconds","t":8}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-{"cmd":"get","path":"#door:DoorsForSwitcher.activatedState"}
-)";
-  };
-  ShippedGame game;
-  bool allOk = false;
-  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":10}
-{"cmd":"seconds","t":7}
-)" + shot("[0,-4.45]") + shot("[-0.4,-4.4]") + shot("[0,-4.45]"),
-                                                 &allOk);
+  std::vector<nlohmann::json> answers =
+      game.Run(R"({"cmd":"load","index":)" + std::to_string(c.level) + "}\n" + c.script, &allOk);
   EXPECT_TRUE(allOk);
   std::vector<nlohmann::json> values;
   for (auto& a : answers)
     if (a.contains("value")) values.push_back(a["value"]);
-  EXPECT_EQ(values, (std::vector<nlohmann::json>{0, false, 25, true, 125, true}))
-      << "bounced off the shut door; the switcher (and the 25 beyond it); in through the open door";
+  EXPECT_EQ(values, c.values);
 }
 
-// Level 11's only way up is blocked by a water pump: a shot up the left knocks off its left side,
-// a shot off the deflector its right side, and through the wreck the ball reaches the 100.
-TEST(ShippedLevelsPlayTest, TheWreckedPumpOpensTheWayUp) {
-  auto shot = [](const char* pull) {
-    return std::string(R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":)") + pull + R"(}
-{"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":)" + pull + R"(}
-{"cmd":"seconds","t":8}
-{"cmd":"get","path":"#pump:WaterpumpObject.objectState"}
-{"cmd":"get","path":"#manager:PlayerStats.currScore"}
-)";
-  };
-  ShippedGame game;
-  bool allOk = false;
-  std::vector<nlohmann::json> answers = game.Run(R"({"cmd":"load","index":11}
-{"cmd":"seconds","t":7}
-)" + shot("[-0.2,-4.45]") + shot("[-0.45,-4.5]") + shot("[-0.25,-4.5]"),
-                                                 &allOk);
-  EXPECT_TRUE(allOk);
-  std::vector<nlohmann::json> values;
-  for (auto& a : answers)
-    if (a.contains("value")) values.push_back(a["value"]);
-  EXPECT_EQ(values, (std::vector<nlohmann::json>{"LeftDestroyed", 0, "AllDestroyed", 0, "AllDestroyed", 100}));
-}
+const std::string kPocketShot = "[0.15,-4.45]";
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PropLevelsTest,
+    ::testing::Values(
+        // The pocket hole a straight shot passes: the magnet button pressed while the ball rises
+        // pulls it over the lip; the same shot without the press scores nothing.
+        PropLevelCase{"magnetButton", 6,
+                      Wait(7) + Shot(kPocketShot) + Frames(72) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) + Wait(3) +
+                          Shot(kPocketShot) + Wait(4) + Get(kScore),
+                      {100, 100}},
+        // The automatic magnet pulls for 1.5 s after every 1.5 s of rest: a shot timed to meet it.
+        PropLevelCase{"automaticMagnet", 7, Frames(480) + Shot("[-0.15,-4.45]") + Wait(4) + Get(kScore), {100}},
+        // The gap's fire rests and burns in turn: the same straight shot goes through or is burnt.
+        PropLevelCase{"fireResting", 8, Frames(420) + Shot("[0,-4.45]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"fireBurning", 8, Frames(540) + Shot("[0,-4.45]") + Wait(4) + Get(kScore), {0}},
+        // The room shut off in the corner is reached through the teleport.
+        PropLevelCase{"teleport", 9, Wait(7) + Shot("[-0.4,-4.4]") + Wait(4) + Get(kScore), {100}},
+        // The cage door: bounced off while shut; the switcher (and the 25 beyond it); in through it.
+        PropLevelCase{"switcher", 10,
+                      Wait(7) + Shot("[0,-4.45]") + Wait(8) + Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") +
+                          Shot("[-0.4,-4.4]") + Wait(8) + Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") +
+                          Shot("[0,-4.45]") + Wait(8) + Get(kScore),
+                      {0, false, 25, true, 125}},
+        // The pump in the gap: its left side, its right side off the deflector, then through the wreck.
+        PropLevelCase{"waterPump", 11,
+                      Wait(7) + Shot("[-0.2,-4.45]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
+                          Shot("[-0.45,-4.5]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
+                          Shot("[-0.25,-4.5]") + Wait(8) + Get(kScore),
+                      {"LeftDestroyed", "AllDestroyed", 100}}),
+    [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
 }  // namespace

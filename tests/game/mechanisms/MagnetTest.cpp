@@ -22,38 +22,25 @@
 #include "game/mechanisms/MagnetBut.h"
 #include "game/mechanisms/MagnetObj.h"
 #include "game/mechanisms/MechanismHooks.h"
+#include "support/PropTableFixture.h"
 
 namespace {
 
 /// The game's magnet and magnet button prefabs on a table of the tests: a plain magnet with the
 /// pin, an automatic one, a self-starting one, one with an X limit marker, a button of the plain
 /// magnet and a group area that greys that button out. Nothing falls: balls float where put.
-class MagnetTest : public ::testing::Test {
+class MagnetTest : public PropTableFixture {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
     MechanismHooks::Reset();
     Time::timeScale = 1.f;
-    engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
-    AppOptions options;
-    options.headless = true;
-    options.contentDir = HOLESHOT_CONTENT_DIR;
-    Platform::Install(*engine, options);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / "magnet_table.json",
-                                LoadSceneMode::Single, &errors))
-        << (errors.empty() ? "" : errors.front());
-    Frames(1);
+    LoadTable(std::filesystem::path(__FILE__).parent_path() / "magnet_table.json");
     magnet = Magnet("magnet");
   }
   void TearDown() override {
-    engine.reset();
+    PropTableFixture::TearDown();
     MechanismHooks::Reset();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
   static MagnetObj* Magnet(const std::string& id) { return ObjectPaths::FindById(id)->GetComponent<MagnetObj>(); }
   /// A floating stand-in for the player's ball, with the solid and the larger trigger circle.
   static Rigidbody2D* Ball(Vec2 at, Vec2 velocity = {}) {
@@ -72,7 +59,6 @@ class MagnetTest : public ::testing::Test {
   static bool Pulling(MagnetObj* m) { return m->effector->enabled(); }
   static bool WavesShown(MagnetObj* m) { return m->WawesObjects.front()->activeSelf(); }
 
-  std::unique_ptr<Engine> engine;
   MagnetObj* magnet = nullptr;
 };
 
