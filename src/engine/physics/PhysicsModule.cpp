@@ -241,7 +241,9 @@ void PhysicsModule::FixedStep() {
   for (Rigidbody2D* b : moving_) b->BeforeStep(dt, step_);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   if (fullKinematic_ || !kinematicTouching_.empty()) UpdateFullKinematicContacts();
-  for (Rigidbody2D* b : bodies_) b->AfterStep();
+  // A sleeping body did not move; a moved one is awake.
+  for (Rigidbody2D* b : bodies_)
+    if (const b2Body* body = b->body(); body && body->IsAwake()) b->AfterStep();
   // A move waits on while its body is switched off or asleep, as it always did.
   std::erase_if(moving_, [](const Rigidbody2D* b) { return !b->HasMove(); });
   std::vector<ContactEvent> batch = std::move(queue_);
