@@ -62,8 +62,7 @@ class Rigidbody2D final : public Component, public Rigidbody2DFields {
   /// Cheap check made every step: a designer field or the transform differs from what the body has.
   bool NeedsSync() const;
   /// The same check, inline for the step's loop, for a body on a root object (pose is its transform).
-  /// Compares bit patterns, so that the common case is one branch; a difference within rounding is
-  /// looked at closer.
+  /// Compares bit patterns; a pose that differs by no more than rounding is looked at closer.
   bool NeedsSyncAsRoot(const Transform& pose) const {
     std::uint32_t moved = (Bits(pose.localPosition.x) ^ Bits(writtenPosition_.x)) |
                           (Bits(pose.localPosition.y) ^ Bits(writtenPosition_.y)) |
