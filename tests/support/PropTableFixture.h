@@ -9,7 +9,10 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/audio/AudioCollection.h"
 
 /// A headless engine over the shipped content (so the game's own prefabs are used) with a small
@@ -37,6 +40,24 @@ class PropTableFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+  /// A weightless stand-in for the player's ball at a point, moving at velocity: its solid circle,
+  /// and with reach also the larger trigger circle the shipped ball has.
+  static Rigidbody2D* FloatingBall(Vec2 at, Vec2 velocity = {}, bool reach = false) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->SetTag("PlayerBall");
+    ball->transform().SetPosition(at);
+    auto* body = ball->AddComponent<Rigidbody2D>();
+    body->gravityScale = 0.f;
+    body->SetVelocity(velocity);
+    ball->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    if (reach) {
+      auto* trigger = ball->AddComponent<CircleCollider2D>();
+      trigger->radius = 0.55f;
+      trigger->isTrigger = true;
+    }
+    return body;
+  }
 
   std::unique_ptr<Engine> engine;
 };

@@ -27,9 +27,6 @@ const bool kModesRegistered = RegisterEnum<Mode>("FireEmitterActivationType", {{
                                                                                {"FromStartPrepareActivate", 3},
                                                                                {"ActivationByPointsLimit", 4}});
 
-bool IsPlacedBigBall(GameObject& object) {
-  return MechanismHooks::isPlacedBigBall && MechanismHooks::isPlacedBigBall(object);
-}
 void Burn(Collider2D& collider) {
   if (Ball* ball = collider.gameObject().GetComponent<Ball>()) ball->BallDestroy(DestroyType::enDESTRUCTED);
 }
@@ -118,7 +115,7 @@ void FireEmiter::OnTriggerEnter2D(Collider2D& other) { Entered(other); }
 
 void FireEmiter::Entered(Collider2D& other) {
   GameObject& object = other.gameObject();
-  bool bigBall = IsPlacedBigBall(object);
+  bool bigBall = MechanismHooks::IsPlacedBigBall(object);
   bool playerBall = object.CompareTag("PlayerBall");
   if (!bigBall && !playerBall) return;
   if (playerBall && !AllowToDestroyPlayerBall) return;

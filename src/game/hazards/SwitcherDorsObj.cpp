@@ -14,10 +14,6 @@
 
 HOLESHOT_COMPONENT(SwitcherDorsObj);
 
-namespace {
-Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
-}  // namespace
-
 void SwitcherDorsObj::Start() {
   if (!SwSprite) SwSprite = GetComponent<SwitchedSprite>();
   if (GameObject* arrows = ArrowsTemplate.get()) {
@@ -86,8 +82,8 @@ Routine SwitcherDorsObj::HandleArrowsShow() {
   if (!arrows || !door) co_return;
   arrows->SetActive(true);
   isArrowMoving = true;
-  Vec2 from = Flat(transform().position());
-  Vec2 to = Flat(door->transform().position());
+  Vec2 from = transform().position();
+  Vec2 to = door->transform().position();
   // Aimed from the switcher: after a show the row rests on the door, where no direction is left.
   Vec2 heading = Mathf::Unit(to - from);
   arrows->transform().SetRotation(std::atan2(heading.y, heading.x) * Mathf::Rad2Deg - kArrowTurn);

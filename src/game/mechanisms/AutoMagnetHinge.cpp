@@ -11,7 +11,7 @@ void AutoMagnetHinge::DoStartMagnetHinge(float time, Rigidbody2D* ballBody, floa
   HingeJoint2D* hinge = Hinge.get();
   if (!hinge || !ballBody) return;
   Rigidbody2D* own = hinge->GetComponent<Rigidbody2D>();
-  Vec2 magnet = own ? own->position() : Vec2(hinge->transform().position().x, hinge->transform().position().y);
+  Vec2 magnet = own ? own->position() : Vec2(hinge->transform().position());
   if (Vec2::Distance(magnet, ballBody->position()) >= minMagnitudeToActivateHinge) return;
   hinge->connectedBody = ballBody;
   hinge->SetEnabled(true);

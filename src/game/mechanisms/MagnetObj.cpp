@@ -22,9 +22,6 @@ constexpr float kSelfStartAlignment = 0.7f;
 constexpr int kIgnoreRaycastLayer = 2;
 
 bool IsPlayerBall(const Collider2D& c) { return c.CompareTag("PlayerBall"); }
-bool IsPlacedBigBall(GameObject& object) {
-  return MechanismHooks::isPlacedBigBall && MechanismHooks::isPlacedBigBall(object);
-}
 float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 }  // namespace
 
@@ -171,7 +168,7 @@ void MagnetObj::OnTriggerEnter2D(Collider2D& other) {
       CheckBigBalls();
     }
     if (trackedBall_.get() == &object) ++trackedColliders_;
-  } else if (IsPlacedBigBall(object)) {
+  } else if (MechanismHooks::IsPlacedBigBall(object)) {
     CollidedBigBallArray.emplace_back(&object);
     if (CollidedBigBallArray.size() == 1) StartRoutine(BigBallWatcher());
     CheckBigBalls();
@@ -195,7 +192,7 @@ void MagnetObj::OnTriggerExit2D(Collider2D& other) {
     }
     return;
   }
-  if (IsPlacedBigBall(object)) {
+  if (MechanismHooks::IsPlacedBigBall(object)) {
     auto it = std::find_if(CollidedBigBallArray.begin(), CollidedBigBallArray.end(),
                            [&](const Ref<GameObject>& b) { return b.get() == &object; });
     if (it != CollidedBigBallArray.end()) CollidedBigBallArray.erase(it);
@@ -210,7 +207,7 @@ void MagnetObj::CheckBigBalls() {
   for (const Ref<GameObject>& ball : CollidedBigBallArray) {
     GameObject* b = ball.get();
     if (!b) continue;
-    float d = Vec2::Distance(Position(), Vec2(b->transform().position().x, b->transform().position().y));
+    float d = Vec2::Distance(Position(), b->transform().position());
     if (d < nearest) {
       nearest = d;
       firstCollidedBall = b;
@@ -247,7 +244,7 @@ void MagnetObj::ShowWaves(bool shown) {
     if (GameObject* w = wave.get()) w->SetActive(shown);
 }
 
-Vec2 MagnetObj::Position() const { return {transform().position().x, transform().position().y}; }
+Vec2 MagnetObj::Position() const { return transform().position(); }
 
 Rigidbody2D* MagnetObj::BallBody() const {
   if (!trackedBall_) return nullptr;

@@ -17,6 +17,9 @@ struct MechanismHooks final {
   /// `ManipulatedBall.DestroyByFire()` of the placed big ball on the object.
   static inline std::function<void(GameObject&)> burnPlacedBigBall;
 
+  /// Asks `isPlacedBigBall`; false while the slot is empty.
+  static bool IsPlacedBigBall(GameObject& object) { return isPlacedBigBall && isPlacedBigBall(object); }
+
   /// Empties every slot (a test's clean start).
   static void Reset();
 };

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
+#include "game/hazards/AnimaSwing.h"
 #include "game/hazards/SwitchedSprite.h"
 
 HOLESHOT_COMPONENT(OpeningTeleport);
@@ -21,7 +22,6 @@ constexpr float kFlyingHome = 0.05f;
 void Play(const char* key) {
   if (AudioCollection* sounds = AudioCollection::Instance()) sounds->play(key, false);
 }
-Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 void ShowBall(Ball& ball, bool shown) {
   if (auto* sprite = ball.GetComponent<SpriteRenderer>()) sprite->SetEnabled(shown);
 }
@@ -50,7 +50,7 @@ void OpeningTeleport::StartOpenAndClose() { StartRoutine(OpenAndClose()); }
 
 Routine OpeningTeleport::OpenAndClose() {
   ChangeAnamaToClose = false;
-  StartRoutine(DoAnimateState());
+  Swing();
   OpeningTeleport* exit = TeleportToReference.get();
   if (exit) {
     if (Ball* ball = BallToOperate.get(); ball && ball->rb) {
@@ -75,19 +75,12 @@ Routine OpeningTeleport::OpenAndClose() {
   co_await Seconds(kOpenWait);
   while (TeleportToReference && TeleportToReference->isOpenedState()) co_await NextFrame();
   ChangeAnamaToClose = true;
-  StartRoutine(DoAnimateState());
+  Swing();
   while (isAnimating) co_await NextFrame();
 }
 
-Routine OpeningTeleport::DoAnimateState() {
-  isAnimating = true;
-  bool closing = ChangeAnamaToClose;
-  while (closing ? AnimaState > 0.f : AnimaState < 1.f) {
-    AnimaState += (closing ? -1.f : 1.f) * Time::deltaTime * AnimaSpeed;
-    co_await NextFrame();
-  }
-  AnimaState = closing ? 0.f : 1.f;
-  isAnimating = false;
+void OpeningTeleport::Swing() {
+  StartRoutine(AnimaSwing::Run(AnimaState, AnimaSpeed, ChangeAnamaToClose, isAnimating, nullptr));
 }
 
 Routine OpeningTeleport::DrawIn() {
@@ -99,7 +92,7 @@ Routine OpeningTeleport::DrawIn() {
     Ball* b = BallToOperate.get();
     GameObject* point = TeleportPoint.get();
     if (!b || !b->rb || !point) co_return;
-    b->rb->SetPosition(Vec2::Lerp(from, Flat(point->transform().position()), Mathf::Clamp01(AnimaState)));
+    b->rb->SetPosition(Vec2::Lerp(from, Vec2(point->transform().position()), Mathf::Clamp01(AnimaState)));
     co_await NextFrame();
   }
 }
@@ -128,7 +121,7 @@ void OpeningTeleport::AddBallImpulse() {
   body->freezeRotation = false;
   body->SetIsKinematic(false);
   GameObject* spout = exit->TeleportPoint.get();
-  body->SetPosition(spout ? Flat(spout->transform().position()) : exit->Position());
+  body->SetPosition(spout ? Vec2(spout->transform().position()) : exit->Position());
   body->SetVelocity(Vec2(0.f, -1.f) * (ballMultiplyPowerCoeff * PrevVelMagnitude));
   ball->BallSleeped = false;
   ShowBall(*ball, true);
@@ -150,16 +143,16 @@ void OpeningTeleport::MoveFlyingObject() {
   OpeningTeleport* exit = TeleportToReference.get();
   if (exit && exit->Opening() && doNeedHandle) {
     Vec2 at = Vec2::Lerp(Position(), exit->Position(), Mathf::Clamp01(exit->AnimaState));
-    prevInertiaVec = Flat(ufo->transform().position());
+    prevInertiaVec = ufo->transform().position();
     ufo->transform().SetPosition(Vec3(at.x, at.y));
     return;
   }
   prevInertiaVec += (Position() - prevInertiaVec) * (kFlyingEase * Time::deltaTime);
   ufo->transform().SetPosition(Vec3(prevInertiaVec.x, prevInertiaVec.y, 0.f));
-  if (doNeedHandle && Vec2::Distance(Flat(ufo->transform().position()), Position()) > kFlyingHome) doNeedHandle = false;
+  if (doNeedHandle && Vec2::Distance(ufo->transform().position(), Position()) > kFlyingHome) doNeedHandle = false;
 }
 
-Vec2 OpeningTeleport::Position() const { return Flat(transform().position()); }
+Vec2 OpeningTeleport::Position() const { return transform().position(); }
 
 void OpeningTeleport::Reflect(Reflector& r) {
   Component::Reflect(r);

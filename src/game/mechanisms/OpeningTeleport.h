@@ -64,7 +64,8 @@ class OpeningTeleport final : public Component {
 
  private:
   Routine OpenAndClose();
-  Routine DoAnimateState();
+  /// Swings `AnimaState` towards open or closed, as `ChangeAnamaToClose` says.
+  void Swing();
   Routine DrawIn();
   Routine ReleaseWatch();
   Routine BlinkExitMarker();

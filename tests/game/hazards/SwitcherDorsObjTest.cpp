@@ -35,15 +35,7 @@ class SwitcherDorsObjTest : public PropTableFixture {
   static DoorsForSwitcher* Door(const std::string& id) {
     return ObjectPaths::FindById(id)->GetComponent<DoorsForSwitcher>();
   }
-  static Rigidbody2D* Ball(Vec2 at) {
-    GameObject* ball = GameObject::Create("Ball");
-    ball->SetTag("PlayerBall");
-    ball->transform().SetPosition(Vec3(at.x, at.y));
-    auto* body = ball->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0.f;
-    ball->AddComponent<CircleCollider2D>()->radius = 0.2f;
-    return body;
-  }
+  static Rigidbody2D* Ball(Vec2 at) { return FloatingBall(at); }
   /// Moves the ball into the switcher's area, waits, and out again.
   void Visit(Rigidbody2D* ball, float staySeconds = 0.1f) {
     ball->SetPosition({0.f, 0.f});

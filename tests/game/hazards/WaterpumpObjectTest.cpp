@@ -36,15 +36,7 @@ class WaterpumpObjectTest : public PropTableFixture {
     pump = ObjectPaths::FindById("pump")->GetComponent<WaterpumpObject>();
   }
   /// A weightless player's ball flying at velocity from a point.
-  static void Throw(Vec2 from, Vec2 velocity) {
-    GameObject* ball = GameObject::Create("Ball");
-    ball->SetTag("PlayerBall");
-    ball->transform().SetPosition(Vec3(from.x, from.y));
-    auto* body = ball->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0.f;
-    body->SetVelocity(velocity);
-    ball->AddComponent<CircleCollider2D>()->radius = 0.2f;
-  }
+  static void Throw(Vec2 from, Vec2 velocity) { FloatingBall(from, velocity); }
   static int Splashes() {
     int n = 0;
     if (AudioModule* audio = AudioModule::Current())

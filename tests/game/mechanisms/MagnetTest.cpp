@@ -43,19 +43,7 @@ class MagnetTest : public PropTableFixture {
   }
   static MagnetObj* Magnet(const std::string& id) { return ObjectPaths::FindById(id)->GetComponent<MagnetObj>(); }
   /// A floating stand-in for the player's ball, with the solid and the larger trigger circle.
-  static Rigidbody2D* Ball(Vec2 at, Vec2 velocity = {}) {
-    GameObject* ball = GameObject::Create("Ball");
-    ball->SetTag("PlayerBall");
-    ball->transform().SetPosition(Vec3(at.x, at.y));
-    auto* body = ball->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0.f;
-    body->SetVelocity(velocity);
-    ball->AddComponent<CircleCollider2D>()->radius = 0.2f;
-    auto* reach = ball->AddComponent<CircleCollider2D>();
-    reach->radius = 0.55f;
-    reach->isTrigger = true;
-    return body;
-  }
+  static Rigidbody2D* Ball(Vec2 at, Vec2 velocity = {}) { return FloatingBall(at, velocity, true); }
   static bool Pulling(MagnetObj* m) { return m->effector->enabled(); }
   static bool WavesShown(MagnetObj* m) { return m->WawesObjects.front()->activeSelf(); }
 
