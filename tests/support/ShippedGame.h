@@ -1,4 +1,5 @@
 #pragma once
+#include "TestPaths.h"
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>

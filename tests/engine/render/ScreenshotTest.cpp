@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <cmath>
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

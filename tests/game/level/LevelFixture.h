@@ -1,4 +1,5 @@
 #pragma once
+#include "TestPaths.h"
 #include <filesystem>
 #include <string>
 #include <utility>
