@@ -54,8 +54,8 @@ std::filesystem::path WriteScene(int objects) {
   std::ofstream out(file);
   out << "{\"scene\":\"big\",\"objects\":[";
   for (int i = 0; i < objects; ++i) {
-    out << (i ? "," : "") << "{\"id\":\"o" << i << "\",\"name\":\"Spinner " << i << "\",\"position\":[" << i % 40
-        << "," << i / 40 << "],\"components\":[{\"type\":\"Spinner\",\"speed\":" << (i % 7) * 10 << "}]}";
+    out << (i ? "," : "") << "{\"id\":\"o" << i << "\",\"name\":\"Spinner " << i << "\",\"position\":[" << i % 40 << ","
+        << i / 40 << "],\"components\":[{\"type\":\"Spinner\",\"speed\":" << (i % 7) * 10 << "}]}";
   }
   out << "]}";
   return file;

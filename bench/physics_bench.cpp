@@ -152,14 +152,16 @@ void BM_LevelStep(benchmark::State& state) {
   TwinWorlds w;
   BuildLevel(w);
   w.Warm(10);
-  Measure(state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
+  Measure(
+      state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
 }
 
 void BM_PileStep(benchmark::State& state) {
   TwinWorlds w;
   BuildPile(w, static_cast<int>(state.range(0)));
   w.Warm(30);  // the pile is falling together, as when it was just poured
-  Measure(state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
+  Measure(
+      state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
 }
 
 class Nearest final : public b2RayCastCallback {

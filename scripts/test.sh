@@ -21,6 +21,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
 }
 
+echo "== formatting"
+bash scripts/format.sh --check
 echo "== build and test (warnings as errors)"
 run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"

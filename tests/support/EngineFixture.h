@@ -1,11 +1,11 @@
 #pragma once
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"

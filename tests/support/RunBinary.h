@@ -1,11 +1,13 @@
 #pragma once
-#include "TestPaths.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "TestPaths.h"
 
 /// Runs the holeshot binary with arguments (and an optional standard input), capturing standard output.
 struct BinaryResult {
@@ -17,8 +19,8 @@ struct BinaryResult {
 inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "", const std::string& env = "") {
   // Tests run in parallel processes: every call gets its own input file.
   static int calls = 0;
-  std::string inputFile = ::testing::TempDir() + "holeshot_input_" + std::to_string(getpid()) + "_" +
-                          std::to_string(++calls) + ".txt";
+  std::string inputFile =
+      ::testing::TempDir() + "holeshot_input_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
   {
     std::ofstream out(inputFile);
     out << input;

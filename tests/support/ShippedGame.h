@@ -1,11 +1,11 @@
 #pragma once
-#include "TestPaths.h"
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScenarioRunner.h"

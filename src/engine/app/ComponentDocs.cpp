@@ -51,7 +51,8 @@ std::string ComponentDocs::Generate(bool markdown) {
       else
         out << "  static " << s.name << ": " << s.access.type->name << " = " << def << "\n";
     }
-    for (auto& m : info->methods) out << (markdown ? "- operation `" : "  operation ") << Signature(m) << (markdown ? "`\n" : "\n");
+    for (auto& m : info->methods)
+      out << (markdown ? "- operation `" : "  operation ") << Signature(m) << (markdown ? "`\n" : "\n");
     for (auto& m : info->staticMethods)
       out << (markdown ? "- static operation `" : "  static operation ") << Signature(m) << (markdown ? "`\n" : "\n");
   }

@@ -45,16 +45,25 @@ bool SplitIndexes(const std::string& segment, std::string& name, std::vector<std
 std::vector<FieldAccess> PathEvaluator::ObjectFields(Object& object) {
   FieldCollector c;
   if (auto* go = dynamic_cast<GameObject*>(&object)) {
-    c.Property<std::string>("name", [go] { return go->name(); }, [go](const std::string& v) { go->SetName(v); });
-    c.Property<std::string>("tag", [go] { return go->tag(); }, [go](const std::string& v) { go->SetTag(v); });
-    c.Property<int>("layer", [go] { return go->layer; }, [go](int v) { go->layer = v; });
-    c.Property<bool>("active", [go] { return go->activeSelf(); }, [go](bool v) { go->SetActive(v); });
-    c.Property<bool>("activeInHierarchy", [go] { return go->activeInHierarchy(); }, [](bool) {});
+    c.Property<std::string>(
+        "name", [go] { return go->name(); }, [go](const std::string& v) { go->SetName(v); });
+    c.Property<std::string>(
+        "tag", [go] { return go->tag(); }, [go](const std::string& v) { go->SetTag(v); });
+    c.Property<int>(
+        "layer", [go] { return go->layer; }, [go](int v) { go->layer = v; });
+    c.Property<bool>(
+        "active", [go] { return go->activeSelf(); }, [go](bool v) { go->SetActive(v); });
+    c.Property<bool>(
+        "activeInHierarchy", [go] { return go->activeInHierarchy(); }, [](bool) {});
     Transform* t = &go->transform();
-    c.Property<Vec3>("position", [t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); });
-    c.Property<Vec3>("localPosition", [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; });
-    c.Property<float>("rotation", [t] { return t->rotation(); }, [t](float v) { t->SetRotation(v); });
-    c.Property<Vec3>("localScale", [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; });
+    c.Property<Vec3>(
+        "position", [t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); });
+    c.Property<Vec3>(
+        "localPosition", [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; });
+    c.Property<float>(
+        "rotation", [t] { return t->rotation(); }, [t](float v) { t->SetRotation(v); });
+    c.Property<Vec3>(
+        "localScale", [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; });
   } else if (auto* comp = dynamic_cast<Component*>(&object)) {
     comp->Reflect(c);
   }

@@ -16,7 +16,8 @@ void Platform::Install(Engine& engine, const AppOptions& options) {
   engine.AddModule(std::make_unique<RenderModule>(engine));
   engine.AddModule(std::make_unique<UIModule>());
   engine.AddModule(std::make_unique<PhysicsModule>(engine.contentDir()));
-  engine.AddModule(std::make_unique<AudioModule>(AudioSettings{engine.contentDir(), DataDir::current, options.headless, options.audioCapture}));
+  engine.AddModule(std::make_unique<AudioModule>(
+      AudioSettings{engine.contentDir(), DataDir::current, options.headless, options.audioCapture}));
   Platform::takeSounds = &AudioModule::TakeSounds;
   WindowLoop::Install();
 }

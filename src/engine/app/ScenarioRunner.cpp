@@ -47,8 +47,7 @@ bool ScenarioRunner::Run(std::istream& in, std::ostream& out) {
 json ScenarioRunner::Execute(const std::string& line) {
   json cmd = json::parse(line, nullptr, false);
   if (cmd.is_discarded()) return Fail("not a JSON line: " + line.substr(0, 60));
-  if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string())
-    return Fail("expected {\"cmd\": NAME, ...}");
+  if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) return Fail("expected {\"cmd\": NAME, ...}");
   try {
     return Dispatch(cmd);
   } catch (const std::exception& e) {
@@ -71,7 +70,8 @@ json ScenarioRunner::Dispatch(const json& cmd) {
   }
   if (name == "dt") {
     const json& v = Need(cmd, "value");
-    if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1) return Fail("\"value\" must be in (0, 1] seconds");
+    if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1)
+      return Fail("\"value\" must be in (0, 1] seconds");
     frameTime_ = v.get<float>();
     return Ok();
   }
@@ -247,7 +247,8 @@ json ScenarioRunner::Call(const json& cmd) {
     const TypeInfo* info = TypeRegistry::Instance().Find(path);
     if (!info) return Fail("no registered class \"" + path + "\"");
     const MethodInfo* op = info->FindStaticMethod(method, arity);
-    if (!op) return Fail(path + " has no static operation \"" + method + "\" taking " + std::to_string(arity) + " arguments");
+    if (!op)
+      return Fail(path + " has no static operation \"" + method + "\" taking " + std::to_string(arity) + " arguments");
     return json{{"ok", true}, {"value", op->invoke(nullptr, args, &paths_.paths())}};
   }
   std::string error;

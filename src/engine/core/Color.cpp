@@ -37,6 +37,4 @@ Color Color::Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-std::uint8_t Color::To8(float v) {
-  return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
-}
+std::uint8_t Color::To8(float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }

@@ -165,7 +165,9 @@ Scene& Engine::CreateScene(std::string name) {
 
 void Engine::RequestLoad(int buildIndex) { loads_.push_back({buildIndex, {}, LoadSceneMode::Single}); }
 
-void Engine::RequestLoad(const std::string& nameOrPath, LoadSceneMode mode) { loads_.push_back({-1, nameOrPath, mode}); }
+void Engine::RequestLoad(const std::string& nameOrPath, LoadSceneMode mode) {
+  loads_.push_back({-1, nameOrPath, mode});
+}
 
 void Engine::RequestDestroy(Object* object, float delay) {
   if (!object) return;

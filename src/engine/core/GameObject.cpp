@@ -114,7 +114,8 @@ GameObject* GameObject::Find(std::string_view name) {
     if (first.empty()) return Find(rest);
     for (GameObject* root : object_detail::AllRoots()) {
       if (root->name_ != first || !root->activeInHierarchy()) continue;
-      if (Transform* t = root->transform().Find(rest); t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+      if (Transform* t = root->transform().Find(rest); t && t->gameObject().activeInHierarchy())
+        return &t->gameObject();
     }
     return nullptr;
   }

@@ -119,7 +119,6 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Lifecycle;
 
-
   static inline std::uint64_t treeVersion_ = 0;
 
   std::string name_;

@@ -21,6 +21,4 @@ const std::string& LayerNames::LayerToName(int layer) {
   return layer >= 0 && layer < 32 ? Names()[layer] : none;
 }
 
-void LayerNames::Reset() {
-  Names() = {"Default", "TransparentFX", "Ignore Raycast"};
-}
+void LayerNames::Reset() { Names() = {"Default", "TransparentFX", "Ignore Raycast"}; }

@@ -36,7 +36,7 @@ struct Arg<std::string_view> {
 };
 
 template <class T>
-  requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Arg<T*> {
   using Stored = T*;
   static std::string Name() { return "object"; }

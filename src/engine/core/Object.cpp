@@ -64,7 +64,8 @@ void CopyFields(const std::vector<ComponentPair>& pairs, const CloneMap& map) {
   }
 }
 
-GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vec3* position, const float* rotation) {
+GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vec3* position,
+                            const float* rotation) {
   CloneMap map;
   std::vector<ComponentPair> pairs;
   std::unique_ptr<GameObject> copy = CloneTree(original, map, pairs);

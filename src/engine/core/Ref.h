@@ -23,7 +23,7 @@ template <class T>
 class Ref : public RefBase {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                       // NOLINT
   Ref(const T* target) { SetObject(target); }  // NOLINT: converts like a pointer
 
   T* get() const { return static_cast<T*>(GetObject()); }

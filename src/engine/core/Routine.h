@@ -60,8 +60,8 @@ class [[nodiscard]] Routine {
 struct RoutineWait {
   enum class Kind { None, Frame, ScaledSeconds, RealSeconds, Until, While, FixedStep };
   Kind kind = Kind::None;
-  int frame = 0;        // the frame in which the wait began; frame waits end in a later one
-  double until = 0.0;   // clock value that ends a seconds wait
+  int frame = 0;       // the frame in which the wait began; frame waits end in a later one
+  double until = 0.0;  // clock value that ends a seconds wait
   std::function<bool()> predicate;
 };
 

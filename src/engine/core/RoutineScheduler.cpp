@@ -58,12 +58,18 @@ bool RoutineScheduler::Ready(const RoutineRunner& r) const {
   bool later = Time::frameCount > w.frame;
   switch (w.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::Frame: return later;
-    case RoutineWait::Kind::ScaledSeconds: return later && Time::timeExact + kClockSlack >= w.until;
-    case RoutineWait::Kind::RealSeconds: return later && Time::realtimeExact + kClockSlack >= w.until;
-    case RoutineWait::Kind::Until: return later && w.predicate && w.predicate();
-    case RoutineWait::Kind::While: return later && !(w.predicate && w.predicate());
-    case RoutineWait::Kind::FixedStep: return false;
+    case RoutineWait::Kind::Frame:
+      return later;
+    case RoutineWait::Kind::ScaledSeconds:
+      return later && Time::timeExact + kClockSlack >= w.until;
+    case RoutineWait::Kind::RealSeconds:
+      return later && Time::realtimeExact + kClockSlack >= w.until;
+    case RoutineWait::Kind::Until:
+      return later && w.predicate && w.predicate();
+    case RoutineWait::Kind::While:
+      return later && !(w.predicate && w.predicate());
+    case RoutineWait::Kind::FixedStep:
+      return false;
   }
   return false;
 }
@@ -111,7 +117,8 @@ void RoutineScheduler::ResumeFixedStep() {
 void RoutineScheduler::Compact() {
   if (!dirty_) return;
   dirty_ = false;
-  std::erase_if(runners_, [](const std::unique_ptr<RoutineRunner>& r) { return (r->stopped || r->done) && !r->running; });
+  std::erase_if(runners_,
+                [](const std::unique_ptr<RoutineRunner>& r) { return (r->stopped || r->done) && !r->running; });
   for (auto it = byOwner_.begin(); it != byOwner_.end();) {
     std::erase_if(it->second, [this](std::uint64_t id) { return !byId_.contains(id); });
     it = it->second.empty() ? byOwner_.erase(it) : std::next(it);

@@ -14,8 +14,8 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxPrefabDepth = 16;
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "components", "children", "prefab"};
+const char* const kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active", "position",
+                                   "rotation", "scale", "components", "children", "prefab"};
 }  // namespace
 
 /// Ids of one file (or one prefab instance); references look here first, then outwards.
@@ -113,8 +113,8 @@ const json* SceneLoader::LoadJson(const std::filesystem::path& file, const std::
   return (jsonCache_[key] = std::move(j)).get();
 }
 
-bool SceneLoader::Build(const std::filesystem::path& file, Scene& scene, std::vector<std::unique_ptr<GameObject>>& roots,
-                        std::vector<std::string>& errors) {
+bool SceneLoader::Build(const std::filesystem::path& file, Scene& scene,
+                        std::vector<std::unique_ptr<GameObject>>& roots, std::vector<std::string>& errors) {
   errors_.clear();
   tasks_.clear();
   std::string shown = Shown(file);
@@ -124,7 +124,8 @@ bool SceneLoader::Build(const std::filesystem::path& file, Scene& scene, std::ve
       Error(shown, "", "expected a scene object {\"scene\": NAME, \"objects\": [...]}");
     } else {
       for (auto it = doc->begin(); it != doc->end(); ++it)
-        if (it.key() != "scene" && it.key() != "objects") Error(shown, "/" + it.key(), "unknown field \"" + it.key() + "\"");
+        if (it.key() != "scene" && it.key() != "objects")
+          Error(shown, "/" + it.key(), "unknown field \"" + it.key() + "\"");
       if (doc->contains("scene")) {
         if ((*doc)["scene"].is_string())
           scene.name = (*doc)["scene"].get<std::string>();
@@ -265,8 +266,7 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
   }
   if (entry.contains("tag")) {
     std::string t;
-    if (ValueCodec::FromJson(TypeOf<std::string>(), &t, entry["tag"], nullptr, pointer + "/tag", errs))
-      obj.SetTag(t);
+    if (ValueCodec::FromJson(TypeOf<std::string>(), &t, entry["tag"], nullptr, pointer + "/tag", errs)) obj.SetTag(t);
     fail();
   }
   if (entry.contains("layer")) {
@@ -310,7 +310,8 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
     }
   }
   fail();
-  if (entry.contains("components")) AddComponents(obj, entry["components"], file, pointer + "/components", scope, fromPrefab);
+  if (entry.contains("components"))
+    AddComponents(obj, entry["components"], file, pointer + "/components", scope, fromPrefab);
   if (entry.contains("children")) {
     const json& children = entry["children"];
     if (!children.is_array()) {

@@ -14,13 +14,20 @@ void Time::Reset() {
 
 static const bool time_registered = TypeRegistry::Instance().AddClass("Time", [](ClassBuilder& t) {
   t.Static("timeScale", &Time::timeScale)
-      .StaticProperty<float>("time", [] { return Time::time; }, [](float) {})
-      .StaticProperty<float>("unscaledTime", [] { return Time::unscaledTime; }, [](float) {})
-      .StaticProperty<float>("deltaTime", [] { return Time::deltaTime; }, [](float) {})
-      .StaticProperty<float>("unscaledDeltaTime", [] { return Time::unscaledDeltaTime; }, [](float) {})
-      .StaticProperty<float>("fixedTime", [] { return Time::fixedTime; }, [](float) {})
-      .StaticProperty<float>("realtimeSinceStartup", [] { return Time::realtimeSinceStartup; }, [](float) {})
-      .StaticProperty<int>("frameCount", [] { return Time::frameCount; }, [](int) {})
+      .StaticProperty<float>(
+          "time", [] { return Time::time; }, [](float) {})
+      .StaticProperty<float>(
+          "unscaledTime", [] { return Time::unscaledTime; }, [](float) {})
+      .StaticProperty<float>(
+          "deltaTime", [] { return Time::deltaTime; }, [](float) {})
+      .StaticProperty<float>(
+          "unscaledDeltaTime", [] { return Time::unscaledDeltaTime; }, [](float) {})
+      .StaticProperty<float>(
+          "fixedTime", [] { return Time::fixedTime; }, [](float) {})
+      .StaticProperty<float>(
+          "realtimeSinceStartup", [] { return Time::realtimeSinceStartup; }, [](float) {})
+      .StaticProperty<int>(
+          "frameCount", [] { return Time::frameCount; }, [](int) {})
       .Static("fixedDeltaTime", &Time::fixedDeltaTime)
       .Summary("The clocks of the frame loop.");
 });

@@ -13,8 +13,8 @@
 HOLESHOT_COMPONENT(Transform);
 
 Transform::Affine Transform::Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-          a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Transform::Affine Transform::Affine::Inverse() const {
@@ -27,8 +27,8 @@ Transform::Affine Transform::Affine::Inverse() const {
 Transform::Affine Transform::LocalMatrix() const {
   float r = localEulerAngles.z * Mathf::Deg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
-  return {cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, localPosition.x,
-          localPosition.y};
+  return {cs * localScale.x, sn * localScale.x, -sn * localScale.y,
+          cs * localScale.y, localPosition.x,   localPosition.y};
 }
 
 Transform::Affine Transform::ParentMatrix() const {
@@ -76,7 +76,8 @@ void Transform::SetEulerAngles(Vec3 world) {
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale;
-  for (Transform* t = parent(); t; t = t->parent()) s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  for (Transform* t = parent(); t; t = t->parent())
+    s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
   return s;
 }
 

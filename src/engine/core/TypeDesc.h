@@ -72,7 +72,10 @@ struct TypeDesc {
 
 /// A record type: a struct with a Reflect(Reflector&) member.
 template <class T>
-concept ReflectedRecord = requires(T& t, Reflector& r) { t.Reflect(r); } && !std::is_base_of_v<Object, T>;
+concept ReflectedRecord = requires(T& t, Reflector& r) {
+  t.Reflect(r);
+}
+&&!std::is_base_of_v<Object, T>;
 
 namespace typedesc_detail {
 std::string Demangle(const char* name);
@@ -145,7 +148,7 @@ struct TypeTraits<nlohmann::json> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct TypeTraits<E> {
   static TypeDesc Describe() {
     TypeDesc d = typedesc_detail::Basic<E>(ValueKind::Enum, "");

@@ -56,10 +56,14 @@ std::string ValueCodec::Child(const std::string& pointer, std::size_t index) {
 
 json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* refs) {
   switch (type.kind) {
-    case ValueKind::Int: return *static_cast<const int*>(value);
-    case ValueKind::Float: return FloatJson(*static_cast<const float*>(value));
-    case ValueKind::Bool: return *static_cast<const bool*>(value);
-    case ValueKind::String: return *static_cast<const std::string*>(value);
+    case ValueKind::Int:
+      return *static_cast<const int*>(value);
+    case ValueKind::Float:
+      return FloatJson(*static_cast<const float*>(value));
+    case ValueKind::Bool:
+      return *static_cast<const bool*>(value);
+    case ValueKind::String:
+      return *static_cast<const std::string*>(value);
     case ValueKind::Vec2: {
       auto v = *static_cast<const Vec2*>(value);
       return json::array({FloatJson(v.x), FloatJson(v.y)});
@@ -75,7 +79,8 @@ json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* re
     case ValueKind::Curve: {
       json keys = json::array();
       for (auto& k : static_cast<const Curve*>(value)->keys())
-        keys.push_back(json::array({FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
+        keys.push_back(
+            json::array({FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
       return json{{"keys", keys}};
     }
     case ValueKind::Enum: {
@@ -103,7 +108,8 @@ json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* re
       for (std::size_t i = 0; i < n; ++i) out.push_back(ToJson(*el, type.at(const_cast<void*>(value), i), refs));
       return out;
     }
-    case ValueKind::Json: return *static_cast<const json*>(value);
+    case ValueKind::Json:
+      return *static_cast<const json*>(value);
   }
   return nullptr;
 }
@@ -165,7 +171,8 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       for (std::size_t i = 0; i < arr.size(); ++i) {
         float f[4] = {0, 0, 0, 0};
         if (!ReadFloats(arr[i], f, 2, 4) || arr[i].size() == 3)
-          return Fail(errors, Child(Child(pointer, "keys"), i), "a key [t, v] or [t, v, inTangent, outTangent]", arr[i]);
+          return Fail(errors, Child(Child(pointer, "keys"), i), "a key [t, v] or [t, v, inTangent, outTangent]",
+                      arr[i]);
         keys.push_back({f[0], f[1], f[2], f[3]});
       }
       static_cast<Curve*>(value)->SetKeys(std::move(keys));
@@ -224,7 +231,8 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         }
       }
       if (!type.accepts(o)) {
-        errors.push_back({pointer, "reference " + Describe(j) + " is not a " + type.name.substr(4, type.name.size() - 5)});
+        errors.push_back(
+            {pointer, "reference " + Describe(j) + " is not a " + type.name.substr(4, type.name.size() - 5)});
         return false;
       }
       ref->SetObject(o);
@@ -246,7 +254,8 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       return ok;
     }
     case ValueKind::Json:
-      if (j.is_structured() || j.is_binary()) return Fail(errors, pointer, "a number, true or false, a text or null", j);
+      if (j.is_structured() || j.is_binary())
+        return Fail(errors, pointer, "a number, true or false, a text or null", j);
       *static_cast<json*>(value) = j;
       return true;
   }
@@ -290,7 +299,8 @@ bool ValueCodec::DecodeFields(const std::vector<FieldAccess>& fields, const json
   return ok;
 }
 
-void ValueCodec::RemapRefs(const TypeDesc& type, void* value, const std::function<const Object*(const Object*)>& remap) {
+void ValueCodec::RemapRefs(const TypeDesc& type, void* value,
+                           const std::function<const Object*(const Object*)>& remap) {
   switch (type.kind) {
     case ValueKind::Ref: {
       auto* ref = static_cast<RefBase*>(value);
@@ -319,7 +329,8 @@ void ValueCodec::RemapRefs(const TypeDesc& type, void* value, const std::functio
       for (std::size_t i = 0; i < n; ++i) RemapRefs(*el, type.at(value, i), remap);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

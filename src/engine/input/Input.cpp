@@ -90,7 +90,8 @@ void Input::ApplyFinger(InputState& s, const Event& e, std::vector<int>& touched
 void Input::BeginFrame() {
   InputState& s = State();
   // Fingers lifted last frame are gone; the others are stationary until they move.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -118,7 +119,9 @@ void Input::BeginFrame() {
         }
         break;
       }
-      case Event::Kind::Finger: ApplyFinger(s, e, touched); break;
+      case Event::Kind::Finger:
+        ApplyFinger(s, e, touched);
+        break;
       case Event::Kind::Key:
         if (e.down) {
           if (!s.keys.contains(e.text)) s.keysDown.insert(e.text);
@@ -127,8 +130,12 @@ void Input::BeginFrame() {
           if (s.keys.erase(e.text)) s.keysUp.insert(e.text);
         }
         break;
-      case Event::Kind::Text: s.text += e.text; break;
-      case Event::Kind::Scroll: s.scroll += e.position; break;
+      case Event::Kind::Text:
+        s.text += e.text;
+        break;
+      case Event::Kind::Scroll:
+        s.scroll += e.position;
+        break;
     }
   }
   if (s.scriptedTouches) {

@@ -14,8 +14,7 @@ void CircleCollider2D::Reflect(Reflector& r) {
   r.Field("radius", radius);
 }
 
-void CircleCollider2D::BuildShapes(const PointMap& toBody, Vec2 scale,
-                                   const std::function<void(const b2Shape&)>& add) {
+void CircleCollider2D::BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) {
   b2CircleShape circle;
   Vec2 c = toBody(offset);
   circle.m_p.Set(c.x, c.y);

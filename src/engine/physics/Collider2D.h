@@ -54,7 +54,8 @@ class Collider2D : public Component, public Collider2DFields {
                       (Bits(pose.localScale.y) ^ Bits(built_.scale.y)) | (shape[0] ^ built_.shape[0]) |
                       (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
     if (ownBody_)
-      d |= (Bits(pose.localPosition.x) ^ Bits(ownBodyPosition_.x)) | (Bits(pose.localPosition.y) ^ Bits(ownBodyPosition_.y)) |
+      d |= (Bits(pose.localPosition.x) ^ Bits(ownBodyPosition_.x)) |
+           (Bits(pose.localPosition.y) ^ Bits(ownBodyPosition_.y)) |
            (Bits(pose.localEulerAngles.z) ^ Bits(ownBodyRotation_));
     return d != 0 || DiffersFrom(built_.fields);
   }

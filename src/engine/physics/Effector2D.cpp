@@ -34,7 +34,7 @@ void Effector2D::CollectBodies(std::vector<std::pair<b2Body*, const Collider2D*>
       for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* contact = e->contact;
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
-        b2Fixture* other = contact->GetFixtureA() == f ? contact->GetFixtureB()
+        b2Fixture* other = contact->GetFixtureA() == f   ? contact->GetFixtureB()
                            : contact->GetFixtureB() == f ? contact->GetFixtureA()
                                                          : nullptr;
         // Effectors move bodies by their solid shapes, never through triggers.

@@ -144,7 +144,12 @@ std::vector<Collider2D*> CircleOverlap(Vec2 center, float radius, int layerMask,
 
 std::vector<Collider2D*> PointOverlap(Vec2 p, int layerMask, bool firstOnly) {
   b2AABB box{{p.x - b2_linearSlop, p.y - b2_linearSlop}, {p.x + b2_linearSlop, p.y + b2_linearSlop}};
-  return Overlap(box, layerMask, [&](b2Fixture* f) { return f->TestPoint({p.x, p.y}); }, firstOnly);
+  return Overlap(
+      box, layerMask,
+      [&](b2Fixture* f) {
+        return f->TestPoint({p.x, p.y});
+      },
+      firstOnly);
 }
 }  // namespace
 
@@ -231,7 +236,8 @@ void Physics2D::SetGravity(Vec2 g) {
 static const bool physics2dRegistered = TypeRegistry::Instance().AddClass("Physics2D", [](ClassBuilder& t) {
   t.Static("queriesHitTriggers", &Physics2D::queriesHitTriggers);
   t.Static("queriesStartInColliders", &Physics2D::queriesStartInColliders);
-  t.StaticProperty<Vec2>("gravity", [] { return Physics2D::gravity(); }, [](Vec2 g) { Physics2D::SetGravity(g); });
+  t.StaticProperty<Vec2>(
+      "gravity", [] { return Physics2D::gravity(); }, [](Vec2 g) { Physics2D::SetGravity(g); });
   t.StaticMethod("IgnoreLayerCollision", &Physics2D::IgnoreLayerCollision);
   t.StaticMethod("GetIgnoreLayerCollision", &Physics2D::GetIgnoreLayerCollision);
 });

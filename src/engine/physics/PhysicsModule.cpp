@@ -535,8 +535,7 @@ void PhysicsModule::PointerCallbacks() {
         began = true;
         screen = t.position;
         pressedFinger_ = t.fingerId;
-      } else if (t.fingerId == pressedFinger_ &&
-                 (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
+      } else if (t.fingerId == pressedFinger_ && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
         ended = true;
       }
     }
@@ -567,8 +566,8 @@ std::vector<Collider2D*> PhysicsModule::PressCandidates(Vec2 p) {
   world_->QueryAABB(&query, {{p.x - b2_linearSlop, p.y - b2_linearSlop}, {p.x + b2_linearSlop, p.y + b2_linearSlop}});
   // Ignore Raycast never takes presses; TransparentFX only where nothing else lies.
   std::erase_if(query.found, [](Collider2D* c) { return c->gameObject().layer == 2; });
-  bool anySolid = std::any_of(query.found.begin(), query.found.end(),
-                              [](Collider2D* c) { return c->gameObject().layer != 1; });
+  bool anySolid =
+      std::any_of(query.found.begin(), query.found.end(), [](Collider2D* c) { return c->gameObject().layer != 1; });
   if (anySolid) std::erase_if(query.found, [](Collider2D* c) { return c->gameObject().layer == 1; });
   return query.found;
 }
@@ -579,13 +578,12 @@ void PhysicsModule::PressAt(Vec2 world) {
   // Nearest to the camera (smallest z) wins; among equals the one latest in scene order.
   std::vector<GameObject*> order;
   if (Engine* engine = Engine::Current())
-    for (GameObject* root : engine->AllRoots()) root->VisitTree([&](GameObject& g) {
+    for (GameObject* root : engine->AllRoots())
+      root->VisitTree([&](GameObject& g) {
         order.push_back(&g);
         return true;
       });
-  auto rank = [&](Collider2D* c) {
-    return std::find(order.begin(), order.end(), &c->gameObject()) - order.begin();
-  };
+  auto rank = [&](Collider2D* c) { return std::find(order.begin(), order.end(), &c->gameObject()) - order.begin(); };
   Collider2D* best = nullptr;
   for (Collider2D* c : found) {
     if (!best) {

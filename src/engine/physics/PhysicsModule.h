@@ -2,9 +2,9 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>

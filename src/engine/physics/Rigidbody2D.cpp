@@ -23,9 +23,12 @@ Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 
@@ -42,12 +45,16 @@ void Rigidbody2D::Reflect(Reflector& r) {
   r.Field("freezeRotation", freezeRotation);
   r.Field("interpolation", interpolation);
   r.Field("useFullKinematicContacts", useFullKinematicContacts);
-  r.Property<bool>("isKinematic", [this] { return isKinematic(); }, [this](bool k) { SetIsKinematic(k); });
-  r.Property<Vec2>("position", [this] { return position(); }, [this](Vec2 p) { SetPosition(p); });
-  r.Property<float>("rotation", [this] { return rotation(); }, [this](float d) { SetRotation(d); });
-  r.Property<Vec2>("velocity", [this] { return velocity(); }, [this](Vec2 v) { SetVelocity(v); });
-  r.Property<float>("angularVelocity", [this] { return angularVelocity(); },
-                    [this](float w) { SetAngularVelocity(w); });
+  r.Property<bool>(
+      "isKinematic", [this] { return isKinematic(); }, [this](bool k) { SetIsKinematic(k); });
+  r.Property<Vec2>(
+      "position", [this] { return position(); }, [this](Vec2 p) { SetPosition(p); });
+  r.Property<float>(
+      "rotation", [this] { return rotation(); }, [this](float d) { SetRotation(d); });
+  r.Property<Vec2>(
+      "velocity", [this] { return velocity(); }, [this](Vec2 v) { SetVelocity(v); });
+  r.Property<float>(
+      "angularVelocity", [this] { return angularVelocity(); }, [this](float w) { SetAngularVelocity(w); });
 }
 
 void Rigidbody2D::Describe(ClassBuilder& t) {
@@ -317,8 +324,7 @@ void Rigidbody2D::PrepareStep(float dt) {
   velocityBeforeMove_ = FromB2(body_->GetLinearVelocity());
   angularVelocityBeforeMove_ = body_->GetAngularVelocity();
   if (moveTo_ && dt > 0.f) body_->SetLinearVelocity(ToB2((moveTarget_ - position()) / dt));
-  if (rotateTo_ && dt > 0.f)
-    body_->SetAngularVelocity((rotateTarget_ * Mathf::Deg2Rad - body_->GetAngle()) / dt);
+  if (rotateTo_ && dt > 0.f) body_->SetAngularVelocity((rotateTarget_ * Mathf::Deg2Rad - body_->GetAngle()) / dt);
 }
 
 void Rigidbody2D::AfterStep() {

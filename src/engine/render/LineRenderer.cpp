@@ -38,7 +38,8 @@ void LineRenderer::Draw(const RenderView& view) {
   world_.resize(positions.size());
   along_.assign(positions.size(), 0.f);
   for (std::size_t i = 0; i < positions.size(); ++i) world_[i] = WorldPoint(i);
-  for (std::size_t i = 1; i < positions.size(); ++i) along_[i] = along_[i - 1] + Vec2::Distance(world_[i - 1], world_[i]);
+  for (std::size_t i = 1; i < positions.size(); ++i)
+    along_[i] = along_[i - 1] + Vec2::Distance(world_[i - 1], world_[i]);
   float total = along_.back() > 0.f ? along_.back() : 1.f;
   points_.clear();
   for (std::size_t i = 0; i < positions.size(); ++i) {

@@ -1,10 +1,9 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/Mathf.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Graphics.h"

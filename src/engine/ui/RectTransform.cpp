@@ -55,5 +55,6 @@ void RectTransform::Reflect(Reflector& r) {
   r.Field("anchoredPosition", anchoredPosition);
   r.Field("sizeDelta", sizeDelta);
   // Where the latest layout put it on the screen, for scripts that press widgets.
-  r.Property<Rect>("screenRect", [this] { return screenRect_; }, [](Rect) {});
+  r.Property<Rect>(
+      "screenRect", [this] { return screenRect_; }, [](Rect) {});
 }

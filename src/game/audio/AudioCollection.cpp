@@ -12,9 +12,9 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/audio/AudioMenuLink.h"
-#include "game/progress/PlayerPrefsHook.h"
 #include "game/audio/MultipleSndObjLoader.h"
 #include "game/level/LevelHooks.h"
+#include "game/progress/PlayerPrefsHook.h"
 
 HOLESHOT_COMPONENT(AudioCollection);
 

@@ -15,8 +15,13 @@ void DoorsForSwitcher::Start() {
   if (!SwSprite) SwSprite = GetComponent<SwitchedSprite>();
   if (SwitcherDorsObj* switcher = TargetSwitcher.get()) {
     Ref<DoorsForSwitcher> self(this);
-    switcher->registerDoorObj([self] { if (self) self->OpenDoors(); },
-                              [self] { if (self) self->closeDoors(); });
+    switcher->registerDoorObj(
+        [self] {
+          if (self) self->OpenDoors();
+        },
+        [self] {
+          if (self) self->closeDoors();
+        });
   }
 }
 

@@ -36,9 +36,10 @@ void FireEmiter::Start() {
   (void)kModesRegistered;
   ShowFire(false);
   MainPlayer* launcher = MainPlayer::instance();
-  if (launcher) launcher->onPushDeactivatedCallback.push_back([self = Ref<FireEmiter>(this)] {
-    if (FireEmiter* e = self.get()) e->WaitForFirstStartPlayerBall();
-  });
+  if (launcher)
+    launcher->onPushDeactivatedCallback.push_back([self = Ref<FireEmiter>(this)] {
+      if (FireEmiter* e = self.get()) e->WaitForFirstStartPlayerBall();
+    });
   DrawDelay();
   ++innerActivationCounter;
   // The launcher raises its push event only while some emitter exists.

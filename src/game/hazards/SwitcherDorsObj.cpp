@@ -47,7 +47,8 @@ void SwitcherDorsObj::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void SwitcherDorsObj::StartSwing() {
-  swing_ = StartRoutine(AnimaSwing::Run(AnimaState, AnimaSpeed, ChangeAnamaToClose, isAnimating, [this] { ShowPicture(); }));
+  swing_ =
+      StartRoutine(AnimaSwing::Run(AnimaState, AnimaSpeed, ChangeAnamaToClose, isAnimating, [this] { ShowPicture(); }));
 }
 
 void SwitcherDorsObj::ShowPicture() {

@@ -13,8 +13,7 @@ HOLESHOT_COMPONENT(WaterpumpPart);
 
 namespace {
 using Type = WaterpumpPart::WaterPumpOjType;
-const bool kTypesRegistered =
-    RegisterEnum<Type>("WaterPumpOjType", {{"HULL", 0}, {"LEFTPART", 1}, {"RIGHTPART", 2}});
+const bool kTypesRegistered = RegisterEnum<Type>("WaterPumpOjType", {{"HULL", 0}, {"LEFTPART", 1}, {"RIGHTPART", 2}});
 
 WaterpumpObject* PumpOf(const Ref<GameObject>& parent) {
   GameObject* p = parent.get();
@@ -60,5 +59,6 @@ void WaterpumpPart::Reflect(Reflector& r) {
 }
 
 void WaterpumpPart::Describe(ClassBuilder& t) {
-  t.Method("DestroyThis", &WaterpumpPart::DestroyThis).Summary("A side part of a water pump that a fast ball knocks off.");
+  t.Method("DestroyThis", &WaterpumpPart::DestroyThis)
+      .Summary("A side part of a water pump that a fast ball knocks off.");
 }

@@ -214,8 +214,7 @@ void MagnetObj::CheckBigBalls() {
     }
   }
   if (Rigidbody2D* body = BallBody())
-    DisableMagnetByBigBall =
-        !CollidedBigBallArray.empty() && nearest < Vec2::Distance(Position(), body->position());
+    DisableMagnetByBigBall = !CollidedBigBallArray.empty() && nearest < Vec2::Distance(Position(), body->position());
 }
 
 Routine MagnetObj::BigBallWatcher() {

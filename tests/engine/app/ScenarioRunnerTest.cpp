@@ -1,10 +1,9 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 
+#include "TestPaths.h"
 #include "engine/app/ScenarioRunner.h"
 #include "support/EngineFixture.h"
 #include "support/RunBinary.h"
@@ -70,7 +69,8 @@ TEST_F(ScenarioRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       {R"({"cmd":"get","path":"#a:Linker.nothing"})", "!\"A\" has no field \"nothing\""},
       {R"({"cmd":"get","path":"#a:Linker.path[9]"})", "!index 9 is outside \"path\" (2 items)"},
       {R"({"cmd":"set","path":"#a:Linker.count","value":"many"})", "!expected an integer, got \"many\""},
-      {R"({"cmd":"call","path":"#a:Linker","method":"Add","args":[1]})", "!\"#a:Linker\" has no operation \"Add\" taking 1"},
+      {R"({"cmd":"call","path":"#a:Linker","method":"Add","args":[1]})",
+       "!\"#a:Linker\" has no operation \"Add\" taking 1"},
       {R"({"cmd":"call","path":"#a:Linker","method":"Add","args":[1,"x"]})", "!/args/1: expected an integer"},
       {R"({"cmd":"frames"})", "!missing \"n\""},
       {R"({"cmd":"get","path":"#a:Linker.count"})", R"({"ok":true,"value":3})"},
@@ -93,15 +93,16 @@ TEST_F(ScenarioRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       EXPECT_EQ(answer.value("error", "").rfind(script[i].expected.substr(1), 0), 0u)
           << script[i].command << " answered " << result.lines[i];
     } else {
-      EXPECT_TRUE(Matches(json::parse(script[i].expected), answer)) << script[i].command << " answered " << result.lines[i];
+      EXPECT_TRUE(Matches(json::parse(script[i].expected), answer))
+          << script[i].command << " answered " << result.lines[i];
     }
   }
   EXPECT_FALSE(allOk) << "a run with failed commands reports it";
 }
 
 TEST(ScenarioRunnerBinaryTest, CleanRunExitsZeroAndLogIsReadable) {
-  BinaryResult result = RunHoleshot("run - " + FixtureArgs(),
-                                    "{\"cmd\":\"load\",\"index\":0}\n{\"cmd\":\"seconds\",\"t\":0.5}\n{\"cmd\":\"log\"}\n");
+  BinaryResult result = RunHoleshot(
+      "run - " + FixtureArgs(), "{\"cmd\":\"load\",\"index\":0}\n{\"cmd\":\"seconds\",\"t\":0.5}\n{\"cmd\":\"log\"}\n");
   ASSERT_EQ(result.lines.size(), 3u);
   EXPECT_EQ(json::parse(result.lines[1])["frame"], 30);
   EXPECT_TRUE(json::parse(result.lines[2])["lines"].is_array());
@@ -109,7 +110,8 @@ TEST(ScenarioRunnerBinaryTest, CleanRunExitsZeroAndLogIsReadable) {
 }
 
 TEST(ContentCheckTest, BrokenSceneGivesOneLinePerErrorAndFails) {
-  BinaryResult broken = RunHoleshot(FixtureArgs() + " check " + HOLESHOT_TEST_FIXTURES + "/scenes/core_broken_plain.json");
+  BinaryResult broken =
+      RunHoleshot(FixtureArgs() + " check " + HOLESHOT_TEST_FIXTURES + "/scenes/core_broken_plain.json");
   EXPECT_EQ(broken.exitCode, 1);
   const std::vector<std::string> expected = {
       "/objects/0/components/0/type: unknown component type \"Sprocket\"",

@@ -1,4 +1,3 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestPaths.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"

@@ -1,4 +1,3 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/SoundLibrary.h"

@@ -60,9 +60,9 @@ TEST_F(LifecycleTest, OrderAcrossObjectsCreatedDuringAFrame) {
   CallLog().clear();
   Frames(2);
   // B is created inside A's Update of frame 1: awoken at once, started in the next frame.
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"A:Start@1", "A:Update@1", "B:Awake@1", "B:OnEnable@1",
-                                                 "A:LateUpdate@1", "B:Start@2", "A:Update@2", "B:Update@2",
-                                                 "A:LateUpdate@2", "B:LateUpdate@2"}));
+  EXPECT_EQ(CallLog(),
+            (std::vector<std::string>{"A:Start@1", "A:Update@1", "B:Awake@1", "B:OnEnable@1", "A:LateUpdate@1",
+                                      "B:Start@2", "A:Update@2", "B:Update@2", "A:LateUpdate@2", "B:LateUpdate@2"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDestroyAndReactivation) {
@@ -136,7 +136,9 @@ struct MidFrameChange {
 // earlier component's Update must still be seen by the later ones in the same frame.
 TEST_F(LifecycleTest, ChangesMadeDuringUpdateReachTheRestOfTheFrame) {
   const std::vector<MidFrameChange> cases = {
-      {"disable", [](GameObject& t, GameObject&) { t.GetComponent<LifeProbe>()->SetEnabled(false); }, {"T:OnDisable@2"}},
+      {"disable",
+       [](GameObject& t, GameObject&) { t.GetComponent<LifeProbe>()->SetEnabled(false); },
+       {"T:OnDisable@2"}},
       {"deactivate", [](GameObject& t, GameObject&) { t.SetActive(false); }, {"T:OnDisable@2"}},
       {"move under an inactive object",
        [](GameObject& t, GameObject& spare) {
@@ -144,9 +146,11 @@ TEST_F(LifecycleTest, ChangesMadeDuringUpdateReachTheRestOfTheFrame) {
          t.transform().SetParent(&spare.transform());
        },
        {"T:OnDisable@2"}},
-      {"destroy", [](GameObject& t, GameObject&) { Object::Destroy(&t); },
+      {"destroy",
+       [](GameObject& t, GameObject&) { Object::Destroy(&t); },
        {"T:Update@2", "T:LateUpdate@2", "T:OnDisable@2", "T:OnDestroy@2"}},
-      {"add a component", [](GameObject& t, GameObject&) { t.AddComponent<LifeProbe>(); },
+      {"add a component",
+       [](GameObject& t, GameObject&) { t.AddComponent<LifeProbe>(); },
        {"T:Awake@2", "T:OnEnable@2", "T:Update@2", "T:LateUpdate@2", "T:Start@3", "T:Update@3", "T:Update@3",
         "T:LateUpdate@3", "T:LateUpdate@3"}},
       {"nothing", [](GameObject&, GameObject&) {}, {"T:Update@2", "T:LateUpdate@2", "T:Update@3", "T:LateUpdate@3"}},

@@ -1,6 +1,6 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPaths.h"
 #include "engine/core/SceneLoader.h"

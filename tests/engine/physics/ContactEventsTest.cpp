@@ -35,9 +35,9 @@ void Build(Kind kind, GameObject* g) {
   if (kind == Kind::NoBody) return;
   auto* rb = g->AddComponent<Rigidbody2D>();
   rb->gravityScale = 0.f;
-  rb->bodyType = kind == Kind::Static      ? RigidbodyType2D::Static
-                 : kind == Kind::Dynamic   ? RigidbodyType2D::Dynamic
-                                           : RigidbodyType2D::Kinematic;
+  rb->bodyType = kind == Kind::Static    ? RigidbodyType2D::Static
+                 : kind == Kind::Dynamic ? RigidbodyType2D::Dynamic
+                                         : RigidbodyType2D::Kinematic;
   rb->useFullKinematicContacts = kind == Kind::KinematicFull;
 }
 

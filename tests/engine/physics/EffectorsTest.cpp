@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PhysicsWorldFixture.h"
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/PointEffector2D.h"
-#include "PhysicsWorldFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PhysicsWorldFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/SpringJoint2D.h"
-#include "PhysicsWorldFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/physics/LayerMask.h"
 #include "PhysicsWorldFixture.h"
+#include "engine/physics/LayerMask.h"
 
 namespace {
 
@@ -139,35 +139,35 @@ TEST_P(GroundPassing, BallRestsOrFallsThrough) {
     EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GroundPassing,
-    ::testing::Values(PassCase{"Colliding", [](Rigidbody2D&, BoxCollider2D&) {}, false},
-                      PassCase{"IgnoredPair",
-                               [](Rigidbody2D& b, BoxCollider2D& g) {
-                                 Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g);
-                               },
-                               true},
-                      PassCase{"IgnoredThenRestored",
-                               [](Rigidbody2D& b, BoxCollider2D& g) {
-                                 Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g);
-                                 Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g, false);
-                               },
-                               false},
-                      PassCase{"IgnoredLayers",
-                               [](Rigidbody2D& b, BoxCollider2D& g) {
-                                 b.gameObject().layer = 9;
-                                 g.gameObject().layer = 11;
-                                 Physics2D::IgnoreLayerCollision(11, 9);
-                               },
-                               true},
-                      PassCase{"OtherLayersStillCollide",
-                               [](Rigidbody2D& b, BoxCollider2D& g) {
-                                 b.gameObject().layer = 9;
-                                 g.gameObject().layer = 12;
-                                 Physics2D::IgnoreLayerCollision(11, 9);
-                               },
-                               false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GroundPassing,
+                         ::testing::Values(PassCase{"Colliding", [](Rigidbody2D&, BoxCollider2D&) {}, false},
+                                           PassCase{"IgnoredPair",
+                                                    [](Rigidbody2D& b, BoxCollider2D& g) {
+                                                      Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g);
+                                                    },
+                                                    true},
+                                           PassCase{"IgnoredThenRestored",
+                                                    [](Rigidbody2D& b, BoxCollider2D& g) {
+                                                      Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g);
+                                                      Physics2D::IgnoreCollision(b.GetComponent<Collider2D>(), &g,
+                                                                                 false);
+                                                    },
+                                                    false},
+                                           PassCase{"IgnoredLayers",
+                                                    [](Rigidbody2D& b, BoxCollider2D& g) {
+                                                      b.gameObject().layer = 9;
+                                                      g.gameObject().layer = 11;
+                                                      Physics2D::IgnoreLayerCollision(11, 9);
+                                                    },
+                                                    true},
+                                           PassCase{"OtherLayersStillCollide",
+                                                    [](Rigidbody2D& b, BoxCollider2D& g) {
+                                                      b.gameObject().layer = 9;
+                                                      g.gameObject().layer = 12;
+                                                      Physics2D::IgnoreLayerCollision(11, 9);
+                                                    },
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics2DTest, NotSimulatedBodyStandsStill) {
   Rigidbody2D* ball = Ball("ball", {0.f, 3.f}, 0.25f);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "PhysicsWorldFixture.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -55,34 +55,36 @@ TEST_P(PressPicks, TheColliderUnderThePointer) {
   EXPECT_EQ(Log(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PressPicks,
-    ::testing::Values(PickCase{"Single", [] { Target("a", 0, 0.f); }, "a"},
-                      PickCase{"TriggersCount", [] { Target("a", 0, 0.f, true); }, "a"},
-                      PickCase{"NearestToTheCamera",
-                               [] {
-                                 Target("back", 0, 1.f);
-                                 Target("front", 0, -1.f);
-                               },
-                               "front"},
-                      PickCase{"TieGoesToTheLatest",
-                               [] {
-                                 Target("first", 0, 0.f);
-                                 Target("second", 0, 0.f);
-                               },
-                               "second"},
-                      PickCase{"IgnoreRaycastNeverPressed", [] { Target("a", 2, 0.f); }, ""},
-                      PickCase{"TransparentOnlyWhenAlone", [] { Target("glass", 1, 0.f); }, "glass"},
-                      PickCase{"TransparentYieldsToOthers",
-                               [] {
-                                 Target("solid", 0, 5.f);
-                                 Target("glass", 1, -5.f);
-                               },
-                               "solid"},
-                      PickCase{"MissElsewhere",
-                               [] { PhysicsWorldFixture::Wall("far", {10.f, 10.f}, {1.f, 1.f}); },
-                               ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PressPicks,
+                         ::testing::Values(PickCase{"Single", [] { Target("a", 0, 0.f); }, "a"},
+                                           PickCase{"TriggersCount", [] { Target("a", 0, 0.f, true); }, "a"},
+                                           PickCase{"NearestToTheCamera",
+                                                    [] {
+                                                      Target("back", 0, 1.f);
+                                                      Target("front", 0, -1.f);
+                                                    },
+                                                    "front"},
+                                           PickCase{"TieGoesToTheLatest",
+                                                    [] {
+                                                      Target("first", 0, 0.f);
+                                                      Target("second", 0, 0.f);
+                                                    },
+                                                    "second"},
+                                           PickCase{"IgnoreRaycastNeverPressed", [] { Target("a", 2, 0.f); }, ""},
+                                           PickCase{"TransparentOnlyWhenAlone", [] { Target("glass", 1, 0.f); },
+                                                    "glass"},
+                                           PickCase{"TransparentYieldsToOthers",
+                                                    [] {
+                                                      Target("solid", 0, 5.f);
+                                                      Target("glass", 1, -5.f);
+                                                    },
+                                                    "solid"},
+                                           PickCase{"MissElsewhere",
+                                                    [] {
+                                                      PhysicsWorldFixture::Wall("far", {10.f, 10.f}, {1.f, 1.f});
+                                                    },
+                                                    ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointerCallbacksTest, ReleaseGoesToThePressedObjectEvenAfterMovingAway) {
   Target("a", 0, 0.f);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Reflector.h"
 #include "PhysicsWorldFixture.h"
+#include "engine/core/Reflector.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "PhysicsWorldFixture.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/SpringJoint2D.h"
-#include "PhysicsWorldFixture.h"
 
 namespace {
 

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Simulated", [](Rigidbody2D& b, auto&, auto&) { b.simulated = false; },
                    [](Rigidbody2D& b, auto&, auto&) { return !b.body()->IsEnabled(); }},
         ChangeCase{"TransformMoved",
-                   [](Rigidbody2D& b, auto&, auto&) { b.transform().localPosition = {2.f, 6.f, 0.f}; },
+                   [](Rigidbody2D& b, auto&, auto&) {
+                     b.transform().localPosition = {2.f, 6.f, 0.f};
+                   },
                    [](Rigidbody2D& b, auto&, auto&) { return std::abs(b.body()->GetPosition().x - 2.f) < 1e-3f; }},
         ChangeCase{"SecondColliderTrigger", [](auto&, CircleCollider2D& e, auto&) { e.isTrigger = true; },
                    [](auto&, CircleCollider2D& e, auto&) { return e.fixtures().front()->IsSensor(); }},
@@ -67,12 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto&, CircleCollider2D& e, auto&) {
                      return std::abs(e.fixtures().front()->GetShape()->m_radius - 0.4f) < 1e-4f;
                    }},
-        ChangeCase{"BallScale", [](Rigidbody2D& b, auto&, auto&) { b.transform().localScale = {2.f, 2.f, 1.f}; },
+        ChangeCase{"BallScale",
+                   [](Rigidbody2D& b, auto&, auto&) {
+                     b.transform().localScale = {2.f, 2.f, 1.f};
+                   },
                    [](Rigidbody2D& b, auto&, auto&) {
                      return std::abs(b.GetComponent<CircleCollider2D>()->fixtures().front()->GetShape()->m_radius -
                                      1.f) < 1e-4f;
                    }},
-        ChangeCase{"WallMoved", [](auto&, auto&, BoxCollider2D& w) { w.transform().localPosition = {1.f, -3.f, 0.f}; },
+        ChangeCase{"WallMoved",
+                   [](auto&, auto&, BoxCollider2D& w) {
+                     w.transform().localPosition = {1.f, -3.f, 0.f};
+                   },
                    [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallBody(w)->GetPosition().x - 1.f) < 1e-4f; }},
         ChangeCase{"WallFriction", [](auto&, auto&, BoxCollider2D& w) { w.friction = 0.9f; },
                    [](auto&, auto&, BoxCollider2D& w) { return w.fixtures().front()->GetFriction() == 0.9f; }},
@@ -84,33 +92,44 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Rigidbody2D& b, auto&, auto&) { return b.body()->GetAngularDamping() == 2.f; }},
         ChangeCase{"TransformTurned", [](Rigidbody2D& b, auto&, auto&) { b.transform().localEulerAngles.z = 30.f; },
                    [](Rigidbody2D& b, auto&, auto&) { return std::abs(b.rotation() - 30.f) < 1e-3f; }},
-        ChangeCase{"BallTrigger", [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->isTrigger = true; },
+        ChangeCase{"BallTrigger",
+                   [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->isTrigger = true; },
                    [](Rigidbody2D& b, auto&, auto&) { return MainFixture(b)->IsSensor(); }},
         ChangeCase{"BallOffset",
-                   [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->offset = {0.f, 0.25f}; },
+                   [](Rigidbody2D& b, auto&, auto&) {
+                     b.GetComponent<CircleCollider2D>()->offset = {0.f, 0.25f};
+                   },
                    [](Rigidbody2D& b, auto&, auto&) {
                      return std::abs(static_cast<b2CircleShape*>(MainFixture(b)->GetShape())->m_p.y - 0.25f) < 1e-5f;
                    }},
         ChangeCase{"BallBounciness",
                    [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->bounciness = 0.75f; },
                    [](Rigidbody2D& b, auto&, auto&) { return MainFixture(b)->GetRestitution() == 0.75f; }},
-        ChangeCase{"BallRadius", [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->radius = 0.3f; },
-                   [](Rigidbody2D& b, auto&, auto&) {
-                     return std::abs(MainFixture(b)->GetShape()->m_radius - 0.3f) < 1e-5f;
-                   }},
-        ChangeCase{"WallSize", [](auto&, auto&, BoxCollider2D& w) { w.size = {6.f, 1.f}; },
-                   [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallHalfWidth(w) - 3.f) < 1e-4f; }},
-        ChangeCase{"WallScale", [](auto&, auto&, BoxCollider2D& w) { w.transform().localScale = {0.5f, 1.f, 1.f}; },
-                   [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallHalfWidth(w) - 1.f) < 1e-4f; }},
-        ChangeCase{"WallTurned", [](auto&, auto&, BoxCollider2D& w) { w.transform().localEulerAngles.z = 90.f; },
+        ChangeCase{
+            "BallRadius", [](Rigidbody2D& b, auto&, auto&) { b.GetComponent<CircleCollider2D>()->radius = 0.3f; },
+            [](Rigidbody2D& b, auto&, auto&) { return std::abs(MainFixture(b)->GetShape()->m_radius - 0.3f) < 1e-5f; }},
+        ChangeCase{"WallSize",
                    [](auto&, auto&, BoxCollider2D& w) {
-                     return std::abs(WallBody(w)->GetAngle() - b2_pi / 2) < 1e-4f;
-                   }},
+                     w.size = {6.f, 1.f};
+                   },
+                   [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallHalfWidth(w) - 3.f) < 1e-4f; }},
+        ChangeCase{"WallScale",
+                   [](auto&, auto&, BoxCollider2D& w) {
+                     w.transform().localScale = {0.5f, 1.f, 1.f};
+                   },
+                   [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallHalfWidth(w) - 1.f) < 1e-4f; }},
+        ChangeCase{
+            "WallTurned", [](auto&, auto&, BoxCollider2D& w) { w.transform().localEulerAngles.z = 90.f; },
+            [](auto&, auto&, BoxCollider2D& w) { return std::abs(WallBody(w)->GetAngle() - b2_pi / 2) < 1e-4f; }},
         ChangeCase{"WallTrigger", [](auto&, auto&, BoxCollider2D& w) { w.isTrigger = true; },
                    [](auto&, auto&, BoxCollider2D& w) { return w.fixtures().front()->IsSensor(); }},
-        ChangeCase{"SecondColliderOffset", [](auto&, CircleCollider2D& e, auto&) { e.offset = {-0.5f, 0.f}; },
+        ChangeCase{"SecondColliderOffset",
                    [](auto&, CircleCollider2D& e, auto&) {
-                     return std::abs(static_cast<b2CircleShape*>(e.fixtures().front()->GetShape())->m_p.x + 0.5f) < 1e-5f;
+                     e.offset = {-0.5f, 0.f};
+                   },
+                   [](auto&, CircleCollider2D& e, auto&) {
+                     return std::abs(static_cast<b2CircleShape*>(e.fixtures().front()->GetShape())->m_p.x + 0.5f) <
+                            1e-5f;
                    }}),
     [](const auto& info) { return info.param.name; });
 
@@ -178,26 +197,25 @@ TEST_P(ReparentTest, ACollidersNewPlaceInTheTreeIsSeenAtTheNextStep) {
       << "the shape stays where its object is";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReparentTest,
-    ::testing::Values(ParentCase{"ToRoot",
-                                 [](GameObject& part, Rigidbody2D&, Rigidbody2D&) -> Rigidbody2D* {
-                                   part.transform().SetParent(nullptr);
-                                   return nullptr;
-                                 }},
-                      ParentCase{"UnderAnotherBody",
-                                 [](GameObject& part, Rigidbody2D&, Rigidbody2D& second) {
-                                   part.transform().SetParent(&second.transform());
-                                   return &second;
-                                 }},
-                      ParentCase{"UnderAPlainChildOfAnotherBody",
-                                 [](GameObject& part, Rigidbody2D&, Rigidbody2D& second) {
-                                   GameObject* arm = PhysicsWorldFixture::Make("arm", {5.f, 1.f});
-                                   arm->transform().SetParent(&second.transform());
-                                   part.transform().SetParent(&arm->transform());
-                                   return &second;
-                                 }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReparentTest,
+                         ::testing::Values(ParentCase{"ToRoot",
+                                                      [](GameObject& part, Rigidbody2D&, Rigidbody2D&) -> Rigidbody2D* {
+                                                        part.transform().SetParent(nullptr);
+                                                        return nullptr;
+                                                      }},
+                                           ParentCase{"UnderAnotherBody",
+                                                      [](GameObject& part, Rigidbody2D&, Rigidbody2D& second) {
+                                                        part.transform().SetParent(&second.transform());
+                                                        return &second;
+                                                      }},
+                                           ParentCase{"UnderAPlainChildOfAnotherBody",
+                                                      [](GameObject& part, Rigidbody2D&, Rigidbody2D& second) {
+                                                        GameObject* arm = PhysicsWorldFixture::Make("arm", {5.f, 1.f});
+                                                        arm->transform().SetParent(&second.transform());
+                                                        part.transform().SetParent(&arm->transform());
+                                                        return &second;
+                                                      }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(StepSyncTest, AStandaloneColliderPutUnderABodyJoinsIt) {
   Rigidbody2D* ball = Ball("ball", {0.f, 0.f});

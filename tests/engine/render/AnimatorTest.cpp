@@ -1,4 +1,3 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"

@@ -1,9 +1,9 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TestPaths.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SortingLayers.h"

@@ -1,4 +1,3 @@
-#include "TestPaths.h"
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "TestPaths.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ TEST(KeyValueStoreCrashTest, AKillDuringASaveLeavesOneWholeGeneration) {
     EXPECT_GE(generation, lastGeneration) << "a committed generation was lost";
     for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store.GetInt("key" + std::to_string(k), 0), generation) << "key " << k;
     int broken = 0;
-    for (auto& e : fs::directory_iterator(dir)) broken += e.path().filename().string().find(".broken-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+      broken += e.path().filename().string().find(".broken-") != std::string::npos;
     EXPECT_EQ(broken, 0) << "the file was never unreadable";
     lastGeneration = generation;
   }

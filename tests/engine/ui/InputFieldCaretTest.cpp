@@ -108,7 +108,7 @@ TEST_F(InputFieldCaretTest, AMinusOnlyLeadsANumber) {
 
 TEST_F(InputFieldCaretTest, TextSetFromOutsideKeepsTheCaretOnACharacterBoundary) {
   Type("абв");
-  Key("left");  // between б and в: byte 4
+  Key("left");         // between б and в: byte 4
   field->text = "яя";  // byte 4 is now the end
   Type("!");
   EXPECT_EQ(field->text, "яя!");
@@ -134,7 +134,8 @@ int CaretColumn(RenderModule& render, const Rect& field) {
     Time::realtimeSinceStartup = time;
     render.DrawFrame();
     std::vector<Color> line;
-    for (int x = static_cast<int>(field.x); x < static_cast<int>(field.xMax()); ++x) line.push_back(g.ReadPixel(x, row));
+    for (int x = static_cast<int>(field.x); x < static_cast<int>(field.xMax()); ++x)
+      line.push_back(g.ReadPixel(x, row));
     return line;
   };
   std::vector<Color> shown = frame(0.25f), hidden = frame(0.75f);

@@ -1,8 +1,8 @@
-#include "TestPaths.h"
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/GameObject.h"

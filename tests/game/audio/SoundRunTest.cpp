@@ -1,4 +1,3 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "TestPaths.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,5 +1,4 @@
 #pragma once
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScenarioRunner.h"

@@ -1,6 +1,6 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"

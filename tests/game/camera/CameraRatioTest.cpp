@@ -18,7 +18,7 @@ class CameraRatioTest : public EngineFixture {};
 TEST_F(CameraRatioTest, LetterboxesAndPillarboxesToTheFieldShape) {
   const std::vector<ScreenCase> cases = {
       {540, 960, {0.f, 0.f, 1.f, 1.f}},
-      {1080, 2400, {0.f, 0.1f, 1.f, 0.8f}},       // a tall phone: bars above and below
+      {1080, 2400, {0.f, 0.1f, 1.f, 0.8f}},            // a tall phone: bars above and below
       {1920, 1080, {0.341797f, 0.f, 0.316406f, 1.f}},  // a desktop: bars at the sides
   };
   GameObject* go = GameObject::Create("Main Camera");

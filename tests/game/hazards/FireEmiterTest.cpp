@@ -122,8 +122,8 @@ TEST_F(FireEmiterTest, ADarkFireTouchedByTheBallLightsAtTheNextCheckAndGoesOutAt
 TEST_F(FireEmiterTest, TheModesThatNeverGoOutOrIgnoreATouch) {
   struct Case {
     Mode mode;
-    bool lights;    // touching the dark fire lights it
-    bool goesOut;   // once lit it goes out again
+    bool lights;   // touching the dark fire lights it
+    bool goesOut;  // once lit it goes out again
   };
   const Case cases[] = {{Mode::ActivateAfterTriggered, true, false}, {Mode::defaultActivation, true, true}};
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 #pragma once
-#include "TestPaths.h"
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPaths.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -1,10 +1,10 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "TestPaths.h"
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/ball/Touchable.h"

@@ -10,8 +10,8 @@ namespace {
 
 struct LevelCase {
   int buildIndex;
-  float seconds;            // how long the level runs without a shot
-  displayStates expected;   // the screen it shows then
+  float seconds;           // how long the level runs without a shot
+  displayStates expected;  // the screen it shows then
 };
 
 class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {};
@@ -31,21 +31,16 @@ TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
   EXPECT_EQ(menu->CurrentMenuState, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest,
-                         ::testing::Values(LevelCase{1, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{2, 62.f, displayStates::GameOverScreen},
-                                           LevelCase{3, 47.f, displayStates::LevelCompleteScreen},
-                                           LevelCase{4, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{5, 77.f, displayStates::GameOverScreen},
-                                           LevelCase{6, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{7, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{8, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{9, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{10, 92.f, displayStates::GameOverScreen},
-                                           LevelCase{11, 122.f, displayStates::GameOverScreen}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                           return "level" + std::to_string(info.param.buildIndex);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShippedLevelsTest,
+    ::testing::Values(
+        LevelCase{1, 92.f, displayStates::GameOverScreen}, LevelCase{2, 62.f, displayStates::GameOverScreen},
+        LevelCase{3, 47.f, displayStates::LevelCompleteScreen}, LevelCase{4, 92.f, displayStates::GameOverScreen},
+        LevelCase{5, 77.f, displayStates::GameOverScreen}, LevelCase{6, 92.f, displayStates::GameOverScreen},
+        LevelCase{7, 92.f, displayStates::GameOverScreen}, LevelCase{8, 92.f, displayStates::GameOverScreen},
+        LevelCase{9, 92.f, displayStates::GameOverScreen}, LevelCase{10, 92.f, displayStates::GameOverScreen},
+        LevelCase{11, 122.f, displayStates::GameOverScreen}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return "level" + std::to_string(info.param.buildIndex); });
 
 TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
   ShippedGame game;
@@ -92,9 +87,11 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
   for (const char* pull : {"[0.3,-4.2]", "[-0.4,-4.2]"}) {
     script += R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
 {"cmd":"frames","n":2}
-{"cmd":"pointer","action":"move","world":)" + std::string(pull) + R"(}
+{"cmd":"pointer","action":"move","world":)" +
+              std::string(pull) + R"(}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":)" + std::string(pull) + R"(}
+{"cmd":"pointer","action":"up","world":)" +
+              std::string(pull) + R"(}
 {"cmd":"seconds","t":5}
 )";
   }
@@ -114,14 +111,17 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
 std::string Shot(const std::string& pull) {
   return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
 {"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":)" + pull + R"(}
+{"cmd":"pointer","action":"move","world":)" +
+         pull + R"(}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":)" + pull + "}\n";
+{"cmd":"pointer","action":"up","world":)" +
+         pull + "}\n";
 }
 std::string Tap(const std::string& at) {
   return R"({"cmd":"pointer","action":"down","world":)" + at + R"(}
 {"cmd":"frames","n":3}
-{"cmd":"pointer","action":"up","world":)" + at + "}\n";
+{"cmd":"pointer","action":"up","world":)" +
+         at + "}\n";
 }
 std::string Wait(float seconds) { return R"({"cmd":"seconds","t":)" + std::to_string(seconds) + "}\n"; }
 std::string Frames(int n) { return R"({"cmd":"frames","n":)" + std::to_string(n) + "}\n"; }
@@ -131,7 +131,7 @@ const std::string kScore = "#manager:PlayerStats.currScore";
 struct PropLevelCase {
   const char* name;
   int level;
-  std::string script;  // after the load
+  std::string script;                  // after the load
   std::vector<nlohmann::json> values;  // what its gets read, in order
 };
 
@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The pocket hole a straight shot passes: the magnet button pressed while the ball rises
         // pulls it over the lip; the same shot without the press scores nothing.
-        PropLevelCase{"magnetButton", 6,
+        PropLevelCase{"magnetButton",
+                      6,
                       Wait(7) + Shot(kPocketShot) + Frames(72) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) + Wait(3) +
                           Shot(kPocketShot) + Wait(4) + Get(kScore),
                       {100, 100}},
@@ -170,13 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The room shut off in the corner is reached through the teleport.
         PropLevelCase{"teleport", 9, Wait(7) + Shot("[-0.4,-4.4]") + Wait(4) + Get(kScore), {100}},
         // The cage door: bounced off while shut; the switcher (and the 25 beyond it); in through it.
-        PropLevelCase{"switcher", 10,
-                      Wait(7) + Shot("[0,-4.45]") + Wait(8) + Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") +
-                          Shot("[-0.4,-4.4]") + Wait(8) + Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") +
-                          Shot("[0,-4.45]") + Wait(8) + Get(kScore),
+        PropLevelCase{"switcher",
+                      10,
+                      Wait(7) + Shot("[0,-4.45]") + Wait(8) + Get(kScore) +
+                          Get("#door:DoorsForSwitcher.activatedState") + Shot("[-0.4,-4.4]") + Wait(8) + Get(kScore) +
+                          Get("#door:DoorsForSwitcher.activatedState") + Shot("[0,-4.45]") + Wait(8) + Get(kScore),
                       {0, false, 25, true, 125}},
         // The pump in the gap: its left side, its right side off the deflector, then through the wreck.
-        PropLevelCase{"waterPump", 11,
+        PropLevelCase{"waterPump",
+                      11,
                       Wait(7) + Shot("[-0.2,-4.45]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
                           Shot("[-0.45,-4.5]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
                           Shot("[-0.25,-4.5]") + Wait(8) + Get(kScore),

@@ -1,8 +1,8 @@
 #pragma once
-#include "TestPaths.h"
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"

@@ -1,10 +1,10 @@
-#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "support/RunBinary.h"
 
 namespace {
