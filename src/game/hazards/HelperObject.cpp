@@ -184,9 +184,21 @@ void HelperObject::OnMouseDown() {
   if (!GameActive()) return;
   if (isTrigger) ShowLook(SwSprite.get(), kPressedLook);
   if (isTrain || isWagon) {
-    VectoTouchhelper = TouchWorldPoint();
     TimeStartedTouch = Time::fixedTime;
+    StopRoutine(pressPoint_);
+    pressPoint_ = StartRoutine(TakePressPoint());
   }
+}
+
+Routine HelperObject::TakePressPoint() {
+  co_await NextFrame();
+  VectoTouchhelper = TouchWorldPoint();
+}
+
+void HelperObject::SettlePressPoint() {
+  if (!pressPoint_.IsRunning()) return;
+  StopRoutine(pressPoint_);
+  VectoTouchhelper = TouchWorldPoint();
 }
 
 void HelperObject::OnMouseUp() {
@@ -196,6 +208,7 @@ void HelperObject::OnMouseUp() {
     ShowLook(SwSprite.get(), kReleasedLook);
   }
   if (isTrain || isWagon) {
+    SettlePressPoint();
     float distance = Vec2::Distance(VectoTouchhelper, TouchWorldPoint());
     AddiveMoveSpeed = SwipeSpeed(distance, Time::fixedTime - TimeStartedTouch);
     KickActivateThis();

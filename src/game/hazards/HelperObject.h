@@ -94,6 +94,9 @@ class HelperObject : public Component {
   /// The pressed point of the input reader in world coordinates; the origin without a reader.
   static Vec2 TouchWorldPoint();
   static bool GameActive();
+  /// Takes the press point now when the input reader has not yet seen the press (a release in the
+  /// frame right after it: the finger has not moved).
+  void SettlePressPoint();
 
  private:
   void StartAnimations();
@@ -101,4 +104,8 @@ class HelperObject : public Component {
   void SetSteam(bool on);
   /// Half the height of the train's solid collider, world units.
   float TrainHalfHeight() const;
+  /// The input reader sees a press after the press callbacks of its frame: the point is read a frame later.
+  Routine TakePressPoint();
+
+  RoutineHandle pressPoint_;
 };

@@ -34,6 +34,7 @@ void Wagon::OnMouseDown() {
 void Wagon::OnMouseUp() {
   if (!GameActive()) return;
   Log::Info("Wagon: clicked!");
+  SettlePressPoint();
   if (!Started_move && SwipeGoesBack(DirMove, VectoTouchhelper, TouchWorldPoint())) backwards_move = true;
   HelperObject::OnMouseUp();
 }
