@@ -1,6 +1,7 @@
 #include "game/level/GameConditions.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -55,10 +56,12 @@ float GameConditions::RemainingTimeFraction(float elapsed) const {
 void GameConditions::FollowFastEnough(bool& flag, float position, float threshold) {
   if (position > threshold) {
     flag = true;
-  } else if (LevelHooks::lastBoxHandCollisionTime &&
-             Time::time - LevelHooks::lastBoxHandCollisionTime() > kFastEnoughMemory) {
-    flag = false;
+    return;
   }
+  // Without a box hand there has been no collision: the last one counts as long past.
+  float sinceLastCollision = LevelHooks::lastBoxHandCollisionTime ? Time::time - LevelHooks::lastBoxHandCollisionTime()
+                                                                  : std::numeric_limits<float>::infinity();
+  if (sinceLastCollision > kFastEnoughMemory) flag = false;
 }
 
 void GameConditions::CheckForWinLevels() {

@@ -152,6 +152,25 @@ TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSeconds
   EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
 }
 
+// A velocity level without a box hand has no last collision to wait for: the flags fall as soon
+// as the ball is no longer fast enough.
+TEST_F(VelocityLevelTest, WithoutABoxHandTheFlagsFallWithTheSpeed) {
+  LevelHooks::lastBoxHandCollisionTime = nullptr;
+  StartPlay();
+  for (int i = 0; i < 7; ++i) hand->onPush();
+  rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
+  Seconds(0.3f);
+  hand->onWin();
+  ASSERT_TRUE(rules->IsWinVelocityLevel);
+  ASSERT_TRUE(rules->IsWinVelocityLevelMarker);
+
+  ballSpeed = 1.f;
+  Seconds(0.3f);
+  hand->onWin();
+  EXPECT_FALSE(rules->IsWinVelocityLevel);
+  EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
+}
+
 TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   StartPlay();
   Log::TakeRecent();
