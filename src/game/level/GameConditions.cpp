@@ -56,9 +56,10 @@ float GameConditions::RemainingTimeFraction(float elapsed) const {
 void GameConditions::FollowFastEnough(bool& flag, float position, float threshold) {
   if (position > threshold) {
     flag = true;
-  } else if (Time::time - BoxHand::prevCollisionTimer > kFastEnoughMemory) {
-    flag = false;
+    return;
   }
+  // Before any box-hand collision the last one counts as long past.
+  if (Time::time - BoxHand::prevCollisionTimer > kFastEnoughMemory) flag = false;
 }
 
 void GameConditions::CheckForWinLevels() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -91,8 +92,10 @@ class BoxHand final : public Component, public OnetriggerBase {
 
   /// A hand has hit a velocity target: carries stop.
   static inline bool otherHandActed = false;
+  /// `prevCollisionTimer` before any arm contact: long past.
+  static constexpr float kNoContactYet = std::numeric_limits<float>::lowest();
   /// Game time of the last arm contact of any hand, seconds.
-  static inline float prevCollisionTimer = 0.f;
+  static inline float prevCollisionTimer = kNoContactYet;
 
   /// Seconds a front-area entry slows a punch, and a push settles.
   static constexpr float kSettleSeconds = 1.5f;

@@ -86,7 +86,7 @@ class VelocityLevelTest : public GameConditionsTest {
     rules->isVelocityLevel = true;
     rules->velocityLevelTargetBallVelocity = 10.f;
     LevelHooks::ballVelocityMagnitude = [this](GameObject&) { return ballSpeed; };
-    BoxHand::prevCollisionTimer = 0.f;
+    BoxHand::prevCollisionTimer = BoxHand::kNoContactYet;
     hand = GameObject::Create("BoxHand")->AddComponent<BoxHand>();
     hand->WaitDelay = 2.f;
     hand->animTime_speed = 1.f;
@@ -149,6 +149,24 @@ TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSeconds
   Win();
   EXPECT_TRUE(rules->IsWinVelocityLevel) << "within 2 s of the last collision the flag holds";
   Seconds(2.f);
+  Win();
+  EXPECT_FALSE(rules->IsWinVelocityLevel);
+  EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
+}
+
+// No box hand has met the ball yet: there is no last collision to wait for, and the flags fall as
+// soon as the ball is no longer fast enough.
+TEST_F(VelocityLevelTest, WithoutABoxHandTheFlagsFallWithTheSpeed) {
+  StartPlay();
+  for (int i = 0; i < 7; ++i) Push();
+  rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
+  Seconds(0.3f);
+  Win();
+  ASSERT_TRUE(rules->IsWinVelocityLevel);
+  ASSERT_TRUE(rules->IsWinVelocityLevelMarker);
+
+  ballSpeed = 1.f;
+  Seconds(0.3f);
   Win();
   EXPECT_FALSE(rules->IsWinVelocityLevel);
   EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
