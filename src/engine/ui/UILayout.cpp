@@ -1,6 +1,7 @@
 #include "engine/ui/UILayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,7 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
   float sf = inherited.scaleFactor;
   e.rect = {canvasRect.x * sf, canvasRect.y * sf, canvasRect.width * sf, canvasRect.height * sf};
   e.raycast = ReceivesPresses(object);
+  e.contentScale = std::abs(frame.scale.y);
   elements_.push_back(e);
 
   UIElement below = e;

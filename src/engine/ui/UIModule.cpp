@@ -80,7 +80,7 @@ void UIModule::Draw(SDL_Renderer* renderer) {
       SDL_RenderSetClipRect(renderer, nullptr);
     }
     clipping = e.clipped;
-    context.scaleFactor = e.scaleFactor;
+    context.scaleFactor = e.scaleFactor * e.contentScale;
     for (Graphic* g : e.object->GetComponents<Graphic>())
       if (g->enabled()) g->Draw(context, e.rect);
   }

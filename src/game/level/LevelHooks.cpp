@@ -23,7 +23,6 @@ void LevelHooks::Reset() {
   revertHolesToInitialState = nullptr;
   multiPushPossible = nullptr;
   enableBigBallPushing = nullptr;
-  showEndGameTooltip = nullptr;
   resetActivationPlaneCounter = nullptr;
   boxHandTempo = nullptr;
   setBoxHandTempo = nullptr;
