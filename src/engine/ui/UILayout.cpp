@@ -1,7 +1,6 @@
 #include "engine/ui/UILayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -82,8 +81,8 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
   Rect canvasRect = frame.ToCanvas();
   float sf = inherited.scaleFactor;
   e.rect = {canvasRect.x * sf, canvasRect.y * sf, canvasRect.width * sf, canvasRect.height * sf};
+  e.scale = frame.scale;
   e.raycast = ReceivesPresses(object);
-  e.contentScale = std::abs(frame.scale.y);
   elements_.push_back(e);
 
   UIElement below = e;

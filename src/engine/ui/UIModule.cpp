@@ -80,7 +80,8 @@ void UIModule::Draw(SDL_Renderer* renderer) {
       SDL_RenderSetClipRect(renderer, nullptr);
     }
     clipping = e.clipped;
-    context.scaleFactor = e.scaleFactor * e.contentScale;
+    context.scaleFactor = e.scaleFactor;
+    context.scale = e.scale;
     for (Graphic* g : e.object->GetComponents<Graphic>())
       if (g->enabled()) g->Draw(context, e.rect);
   }

@@ -24,11 +24,6 @@ void LevelHooks::Reset() {
   multiPushPossible = nullptr;
   enableBigBallPushing = nullptr;
   resetActivationPlaneCounter = nullptr;
-  boxHandTempo = nullptr;
-  setBoxHandTempo = nullptr;
-  subscribeBoxHand = nullptr;
-  mainBoxHands = nullptr;
-  lastBoxHandCollisionTime = nullptr;
   playSound = nullptr;
   oneTriggeredPlay = nullptr;
   pauseAllLoop = nullptr;
