@@ -17,18 +17,18 @@ struct LevelCase {
 
 class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {};
 
-// Every level of the build list starts after its intro; left alone, an ordinary level waits
-// for its time to run out and is lost, a survival level is won.
+// Every level of the build list starts after its intro (and the help card some levels show);
+// left alone, an ordinary level waits for its time to run out and is lost, a survival level is won.
 TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
   const LevelCase c = GetParam();
   ShippedGame game;
   Engine& engine = game.engine;
   ASSERT_TRUE(engine.LoadNow(c.buildIndex));
-  game.Seconds(6.5f);
+  game.SecondsClosingHelpCards(6.5f);
   GameMenu* menu = GameMenu::instance();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
-  game.Seconds(c.seconds);
+  game.SecondsClosingHelpCards(c.seconds);
   EXPECT_EQ(menu->CurrentMenuState, c.expected);
 }
 
