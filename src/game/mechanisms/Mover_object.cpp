@@ -235,8 +235,9 @@ Routine Mover_object::CheckSmailMoving() {
       } else {
         CurrentTransformPosCounter = 0;
       }
-      if (!skip) {
-        co_await Seconds(kCrawlDelay);
+      if (!skip) co_await Seconds(kCrawlDelay);
+      // Picked up meanwhile, it stays in its shell in the player's hand.
+      if (!skip && !mouseDraggingSnail) {
         backwards_move = false;
         StartRoutine(MoveRoutine());
         DelayPerDirChange();
@@ -246,13 +247,15 @@ Routine Mover_object::CheckSmailMoving() {
     }
   } else if ((currentMovePosition > kOutAgain || currentMovePosition >= selectedMovePosition) && !Started_move) {
     co_await Seconds(kCrawlDelay);
-    if (!Started_move) {
-      backwards_move = true;
-      StartRoutine(MoveRoutine());
+    if (!mouseDraggingSnail) {
+      if (!Started_move) {
+        backwards_move = true;
+        StartRoutine(MoveRoutine());
+      }
+      StartRoutine(ProcessAnimation());
+      DelayPerDirChange();
+      PrevChangeTransformPos = transform().position();
     }
-    StartRoutine(ProcessAnimation());
-    DelayPerDirChange();
-    PrevChangeTransformPos = transform().position();
   }
   co_await Seconds(kDecisionRest);
   decisionRunning = false;

@@ -155,11 +155,11 @@ const std::string kScreen = "#menu:GameMenu.CurrentMenuState";
 // The punches of the velocity level's rally: frames after the shot (then after each punch) and the
 // glove tapped, its two-frame press included.
 std::string Rally() {
-  const std::pair<int, float> taps[] = {{59, 1.7f},  {26, -1.7f}, {19, 1.7f},  {32, -1.7f}, {23, 1.7f},
-                                        {17, -1.7f}, {23, 1.7f},  {19, -1.7f}, {16, 1.7f}};
+  const std::pair<int, float> taps[] = {{79, -1.7f}, {48, 1.7f}, {26, -1.7f}, {19, 1.7f},
+                                        {28, -1.7f}, {23, 1.7f}, {21, -1.7f}, {18, 1.7f}};
   std::string s;
   for (auto [frames, x] : taps) {
-    std::string at = "[" + std::to_string(x) + ",0.6]";
+    std::string at = "[" + std::to_string(x) + ",2.0]";
     s += Frames(frames) + R"({"cmd":"pointer","action":"down","world":)" + at + "}\n" + Frames(2) +
          R"({"cmd":"pointer","action":"up","world":)" + at + "}\n";
   }
@@ -257,10 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Wait(7) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(5) + Tap("[-1.7,-0.7]") +
                           Frames(2) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(60) + Get(kScreen),
                       {0, 100, "LevelCompleteScreen"}},
-        // A rally between the two gloves makes the ball fast enough; the next shot into the ten wins.
+        // A rally between the two gloves in their channel makes the ball fast enough; the next shot,
+        // straight into the ten, wins.
         PropLevelCase{"velocity",
                       17,
-                      Wait(7) + MoverShot("[-0.35,-3.9]") + Rally() + Wait(1) +
+                      Frames(40) + Wait(6.5f) + MoverShot("[0.43,-3.89]") + Rally() + Wait(1) +
                           Get("#rules:GameConditions.IsWinVelocityLevel") + Wait(6) + MoverShot("[0,-4.0]") + Wait(3) +
                           Get(kScreen),
                       {true, "LevelCompleteScreen"}}),
