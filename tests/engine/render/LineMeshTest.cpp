@@ -53,7 +53,7 @@ TEST(LineMeshTest, AnyChangeOfPointsColourLoopOrViewBuildsTheStripAgain) {
 }
 
 /// How many times each pixel of the screen is covered by the strip's rows of pixels.
-std::vector<int> Coverage(LineMesh& mesh) {
+std::vector<int> MeshCoverage(LineMesh& mesh) {
   std::vector<int> count(540 * 960, 0);
   for (const SDL_FRect& r : mesh.spans().rects())
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
@@ -83,7 +83,7 @@ TEST(LineMeshTest, RowsOfPixelsCoverTheStripOnceWithItsWidth) {
     for (std::size_t i = 0; i + 1 < c.at.size() + (c.loop ? 1 : 0); ++i)
       length += Vec2::Distance(c.at[i], c.at[(i + 1) % c.at.size()]);
     int covered = 0, twice = 0;
-    for (int n : Coverage(mesh)) {
+    for (int n : MeshCoverage(mesh)) {
       covered += n > 0;
       twice += n > 1;
     }
