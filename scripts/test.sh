@@ -24,10 +24,14 @@ run_suite() {
 
 echo "== formatting"
 bash scripts/format.sh --check
+# Both builds compile their sources in unity batches (docs/build.md). The optimised one carries no
+# debug information; the sanitizer one carries line tables (-g1), enough for its stack traces.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 echo "== build and test (warnings as errors)"
-run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "${unity[@]}"
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOLESHOT_SANITIZE=ON -DHOLESHOT_BENCH=OFF
+  run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHOLESHOT_SANITIZE=ON \
+  -DHOLESHOT_BENCH=OFF "${unity[@]}"
 echo "== the solutions play to the same state in both builds"
 bash scripts/solutions.sh compare build/ci build/ci-sanitize

@@ -34,38 +34,38 @@ json FrameTimeRuns(const std::vector<float>& times) {
   return runs;
 }
 
-const json& Need(const json& doc, const char* key) {
+const json& NeedKey(const json& doc, const char* key) {
   if (!doc.contains(key)) throw Fault{std::string("/") + key, "missing"};
   return doc[key];
 }
 
 std::string NeedText(const json& doc, const char* key) {
-  const json& v = Need(doc, key);
+  const json& v = NeedKey(doc, key);
   if (!v.is_string()) throw Fault{std::string("/") + key, "expected a text"};
   return v.get<std::string>();
 }
 
 void ReadHeader(const json& doc, Replay& r) {
-  const json& format = Need(doc, "replay");
+  const json& format = NeedKey(doc, "replay");
   if (!format.is_number_integer()) throw Fault{"/replay", "expected the format number"};
   if (format.get<long long>() != Replay::kFormat)
     throw Fault{"/replay", "format " + format.dump() + " is not the format " + std::to_string(Replay::kFormat) +
                                " this build reads"};
   r.game = NeedText(doc, "game");
   r.content = NeedText(doc, "content");
-  const json& seed = Need(doc, "seed");
+  const json& seed = NeedKey(doc, "seed");
   if (!seed.is_number_unsigned() || seed.get<unsigned long long>() > 0xffffffffull)
     throw Fault{"/seed", "expected a seed from 0 to 4294967295"};
   r.seed = seed.get<std::uint32_t>();
   r.language = NeedText(doc, "language");
-  const json& screen = Need(doc, "screen");
+  const json& screen = NeedKey(doc, "screen");
   if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() || !screen[1].is_number_integer() ||
       screen[0].get<int>() < 1 || screen[1].get<int>() < 1 || screen[0].get<int>() > 16384 ||
       screen[1].get<int>() > 16384)
     throw Fault{"/screen", "expected [width, height] in pixels"};
   r.width = screen[0].get<int>();
   r.height = screen[1].get<int>();
-  const json& store = Need(doc, "store");
+  const json& store = NeedKey(doc, "store");
   if (!store.is_object()) throw Fault{"/store", "expected the saved values by key"};
   for (auto& [key, value] : store.items())
     if (!value.is_number() && !value.is_string())
@@ -74,7 +74,7 @@ void ReadHeader(const json& doc, Replay& r) {
 }
 
 void ReadStart(const json& doc, Replay& r) {
-  json wrapped = {{"f", 1}, {"load", Need(doc, "start")}};
+  json wrapped = {{"f", 1}, {"load", NeedKey(doc, "start")}};
   std::string field, error;
   if (!ReplayEvent::FromJson(wrapped, r.start, field, error)) {
     if (field.rfind("/load", 0) == 0) field.erase(0, 5);
@@ -83,11 +83,11 @@ void ReadStart(const json& doc, Replay& r) {
 }
 
 void ReadFrames(const json& doc, Replay& r) {
-  const json& frames = Need(doc, "frames");
+  const json& frames = NeedKey(doc, "frames");
   if (!frames.is_number_integer() || frames.get<long long>() < 0 || frames.get<long long>() > kMaxFrames)
     throw Fault{"/frames", "expected a number of frames"};
   const int count = frames.get<int>();
-  const json& dt = Need(doc, "dt");
+  const json& dt = NeedKey(doc, "dt");
   if (!dt.is_array()) throw Fault{"/dt", "expected runs of frame times, [[count, seconds], ...]"};
   r.frameTimes.clear();
   for (std::size_t i = 0; i < dt.size(); ++i) {
@@ -108,7 +108,7 @@ void ReadFrames(const json& doc, Replay& r) {
 }
 
 void ReadEvents(const json& doc, Replay& r) {
-  const json& events = Need(doc, "events");
+  const json& events = NeedKey(doc, "events");
   if (!events.is_array()) throw Fault{"/events", "expected a list of events"};
   r.events.clear();
   int last = 1;

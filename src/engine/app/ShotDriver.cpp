@@ -18,7 +18,7 @@ std::optional<PlayProbe::Aim> Ready() {
   PlayProbe* probe = PlayProbe::installed();
   return probe ? probe->ShotReady() : std::nullopt;
 }
-Vec2 Rotate(Vec2 v, float degrees) {
+Vec2 RotateDegrees(Vec2 v, float degrees) {
   float r = degrees * 3.14159265358979f / 180.f;
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -139,7 +139,7 @@ bool ShotDriver::Play(const Shot& shot, int maxFrames) {
     aim = Ready();
     if (!aim) return false;
   }
-  Vec2 launch = Rotate(aim->forward, shot.angle);
+  Vec2 launch = RotateDegrees(aim->forward, shot.angle);
   Vec2 pulled = aim->press - launch * (std::clamp(shot.pull, 0.f, 1.f) * aim->maxPull);
   const int release = start + kHoldFrames + kPullFrames;
   Pointer(start, InputEvent::Action::Down, aim->press);

@@ -21,11 +21,11 @@
 namespace {
 constexpr float kMinPull = 0.1f;
 
-PlayProbe::Outcome Read() {
+PlayProbe::Outcome ReadSolverOutcome() {
   PlayProbe* probe = PlayProbe::installed();
   return probe ? probe->Read() : PlayProbe::Outcome{};
 }
-int Frames(float seconds) { return static_cast<int>(std::lround(seconds / ShotDriver::kFrameTime)); }
+int SolverFrames(float seconds) { return static_cast<int>(std::lround(seconds / ShotDriver::kFrameTime)); }
 
 /// Better first: a win, then the higher score, then a shot that changed the level, then more
 /// time left.
@@ -103,16 +103,16 @@ std::vector<ShotSolver::Trial> ShotSolver::Refinements(const std::vector<Trial>&
 
 bool ShotSolver::PlaySequence(const std::vector<Shot>& shots) const {
   for (const Shot& s : shots)
-    if (!driver_.Play(s, Frames(options_.shotSeconds))) return false;
+    if (!driver_.Play(s, SolverFrames(options_.shotSeconds))) return false;
   return true;
 }
 
 ShotResult ShotSolver::RunTrial(const Shot& shot) const {
   ShotResult r;
-  const int before = Read().score;
+  const int before = ReadSolverOutcome().score;
   const int colliders = Colliders(engine_);
-  const bool ended = driver_.Play(shot, Frames(options_.shotSeconds));
-  PlayProbe::Outcome o = Read();
+  const bool ended = driver_.Play(shot, SolverFrames(options_.shotSeconds));
+  PlayProbe::Outcome o = ReadSolverOutcome();
   r.ready = ended && o.result == "playing";
   r.valid = true;
   r.score = o.score;
@@ -124,8 +124,8 @@ ShotResult ShotSolver::RunTrial(const Shot& shot) const {
   r.won = o.result == "won";
   if (o.result == "playing" && o.finishable) {
     // Reached what wins the level once its time runs out: wait and see that it does.
-    driver_.PlayOut(Frames(options_.levelSeconds));
-    r.won = Read().result == "won";
+    driver_.PlayOut(SolverFrames(options_.levelSeconds));
+    r.won = ReadSolverOutcome().result == "won";
   }
   return r;
 }
@@ -189,9 +189,9 @@ void ShotSolver::Evaluate(const std::vector<Node>& nodes, std::vector<Trial>& tr
 bool ShotSolver::RecordWin(const std::vector<Shot>& shots, std::string& replay) const {
   std::vector<std::string> texts = ForkPool(1).Map(1, [&](int) -> std::string {
     if (!shots.empty() && !PlaySequence({shots.begin(), shots.end() - 1})) return "";
-    if (!shots.empty()) driver_.Play(shots.back(), Frames(options_.shotSeconds));
-    driver_.PlayOut(Frames(options_.levelSeconds));
-    if (Read().result != "won") return "";
+    if (!shots.empty()) driver_.Play(shots.back(), SolverFrames(options_.shotSeconds));
+    driver_.PlayOut(SolverFrames(options_.levelSeconds));
+    if (ReadSolverOutcome().result != "won") return "";
     Replay r = recorder_.replay();
     r.outcome = nlohmann::json::parse(RunOutcome::Of(engine_, r.frames()).dump());
     return r.Dump();
@@ -211,8 +211,8 @@ SolveResult ShotSolver::Solve() {
 
   // Some levels are won by waiting alone (survival).
   std::vector<std::string> waited = ForkPool(1).Map(1, [&](int) -> std::string {
-    driver_.PlayOut(Frames(options_.levelSeconds));
-    return Read().result == "won" ? "won" : "";
+    driver_.PlayOut(SolverFrames(options_.levelSeconds));
+    return ReadSolverOutcome().result == "won" ? "won" : "";
   });
   if (waited.front() == "won") {
     solved = true;

@@ -10,11 +10,11 @@
 #include "engine/core/Time.h"
 
 namespace {
-AudioModule* g_current = nullptr;
+AudioModule* g_currentAudio = nullptr;
 }
 
-AudioModule::AudioModule(AudioSettings settings) : settings_(std::move(settings)), previous_(g_current) {
-  g_current = this;
+AudioModule::AudioModule(AudioSettings settings) : settings_(std::move(settings)), previous_(g_currentAudio) {
+  g_currentAudio = this;
   AudioListener::volume = 1.f;
   AudioListener::pause = false;
   if (settings_.captureFile.empty())
@@ -24,6 +24,8 @@ AudioModule::AudioModule(AudioSettings settings) : settings_(std::move(settings)
 
   std::vector<std::string> errors;
   std::filesystem::path cache = settings_.dataDir.empty() ? std::filesystem::path() : settings_.dataDir / "sound-cache";
+  // One folder shared by many runs (the tests), instead of each run's own.
+  if (const char* shared = std::getenv("HOLESHOT_SOUND_CACHE"); shared && *shared) cache = shared;
   for (auto& clip : SoundLibrary::Load(settings_.contentDir / "sounds", cache, errors)) clips_.Add(clip);
   for (auto& e : errors) Log::Error(e);
 }
@@ -32,13 +34,13 @@ AudioModule::~AudioModule() {
   mixer_->SetOutput(nullptr);
   mixer_.reset();
   output_.reset();
-  if (g_current == this) g_current = previous_;
+  if (g_currentAudio == this) g_currentAudio = previous_;
 }
 
-AudioModule* AudioModule::Current() { return g_current; }
+AudioModule* AudioModule::Current() { return g_currentAudio; }
 
 nlohmann::json AudioModule::TakeSounds() {
-  return g_current ? AudioLog::ToJson(g_current->log_.Take()) : nlohmann::json::array();
+  return g_currentAudio ? AudioLog::ToJson(g_currentAudio->log_.Take()) : nlohmann::json::array();
 }
 
 void AudioModule::OpenOutput() {

@@ -5,8 +5,8 @@
 struct AudioSettings {
   /// Its sounds folder holds the definitions of the game's clips.
   std::filesystem::path contentDir;
-  /// The game's data folder: rendered clips are kept in its sound-cache folder between runs;
-  /// empty: rendered in every run.
+  /// The game's data folder: rendered clips are kept in its sound-cache folder between runs
+  /// ($HOLESHOT_SOUND_CACHE, when set, names another folder); empty: rendered in every run.
   std::filesystem::path dataDir;
   /// No sound device (the same calls run silently).
   bool headless = true;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* FixtureCollider(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 // Live colliders have distinct table slots, so the slot numbers of two colliders name their pair.
 std::uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
@@ -27,7 +27,7 @@ std::uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
   return std::uint64_t{ia} << 32 | ib;
 }
 
-Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 Vec2Of(b2Vec2 v) { return {v.x, v.y}; }
 
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
@@ -254,8 +254,8 @@ void PhysicsModule::FixedStep() {
 // --- contacts ---
 
 bool PhysicsModule::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  Collider2D* a = ColliderOf(fa);
-  Collider2D* b = ColliderOf(fb);
+  Collider2D* a = FixtureCollider(fa);
+  Collider2D* b = FixtureCollider(fb);
   if (!a || !b) return true;
   if (!LayersCollide(a->gameObject().layer, b->gameObject().layer)) return false;
   return ignoredPairs_.empty() || !PairIgnored(a, b);
@@ -270,8 +270,8 @@ void PhysicsModule::EndContact(b2Contact* contact) {
 }
 
 void PhysicsModule::Record(bool begin, b2Fixture* fa, b2Fixture* fb, const b2Manifold* manifold) {
-  Collider2D* a = ColliderOf(fa);
-  Collider2D* b = ColliderOf(fb);
+  Collider2D* a = FixtureCollider(fa);
+  Collider2D* b = FixtureCollider(fb);
   if (!a || !b) return;
   // A pair of colliders may touch through several fixtures (capsules): it begins with the first
   // and ends with the last.
@@ -289,7 +289,7 @@ void PhysicsModule::Record(bool begin, b2Fixture* fa, b2Fixture* fb, const b2Man
   if (!e.trigger) {
     const b2Body* ba = fa->GetBody();
     const b2Body* bb = fb->GetBody();
-    e.relativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    e.relativeVelocity = Vec2Of(bb->GetLinearVelocity() - ba->GetLinearVelocity());
     if (begin && manifold) {
       b2WorldManifold wm;
       wm.Initialize(manifold, ba->GetTransform(), fa->GetShape()->m_radius, bb->GetTransform(),
@@ -297,7 +297,7 @@ void PhysicsModule::Record(bool begin, b2Fixture* fa, b2Fixture* fb, const b2Man
       for (int i = 0; i < manifold->pointCount; ++i) {
         b2Vec2 p = wm.points[i];
         b2Vec2 rel = bb->GetLinearVelocityFromWorldPoint(p) - ba->GetLinearVelocityFromWorldPoint(p);
-        e.points.push_back({FromB2(p), FromB2(wm.normal), wm.separations[i], FromB2(rel)});
+        e.points.push_back({Vec2Of(p), Vec2Of(wm.normal), wm.separations[i], Vec2Of(rel)});
       }
     }
   }
@@ -369,7 +369,7 @@ void PhysicsModule::SayGoodbye(b2Joint* joint) {
 
 void PhysicsModule::SayGoodbye(b2Fixture* fixture) {
   FixtureGone(fixture);
-  if (Collider2D* c = ColliderOf(fixture)) {
+  if (Collider2D* c = FixtureCollider(fixture)) {
     c->ForgetFixture(fixture);
     pending_ = true;
   }
@@ -557,7 +557,7 @@ std::vector<Collider2D*> PhysicsModule::PressCandidates(Vec2 p) {
     b2Vec2 point;
     std::vector<Collider2D*> found;
     bool ReportFixture(b2Fixture* f) override {
-      Collider2D* c = ColliderOf(f);
+      Collider2D* c = FixtureCollider(f);
       if (c && f->TestPoint(point) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
       return true;
     }

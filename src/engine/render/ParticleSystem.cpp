@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/MethodBinder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
@@ -16,7 +17,6 @@ HOLESHOT_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kGravity = -9.81f;
-constexpr float kDegToRad = 3.14159265f / 180.f;
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -43,12 +43,12 @@ void ParticleSystem::Emit(int count) {
   Vec2 origin = transform().position();
   float up = transform().rotation() + 90.f;
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    float angle = (up + Random::Range(-0.5f, 0.5f) * std::clamp(spreadAngle, 0.f, 360.f)) * kDegToRad;
+    float angle = (up + Random::Range(-0.5f, 0.5f) * std::clamp(spreadAngle, 0.f, 360.f)) * Mathf::Deg2Rad;
     float speed = startSpeedMin >= 0.f ? Random::Range(std::min(startSpeedMin, startSpeed), startSpeed) : startSpeed;
     Vec2 direction{std::cos(angle), std::sin(angle)};
     Vec2 offset;
     if (shapeRadius > 0.f) {
-      float a = Random::Range(0.f, 360.f) * kDegToRad, r = shapeRadius * std::sqrt(Random::value());
+      float a = Random::Range(0.f, 360.f) * Mathf::Deg2Rad, r = shapeRadius * std::sqrt(Random::value());
       offset = {std::cos(a) * r, std::sin(a) * r};
     }
     particles_.push_back({origin + offset, direction * speed, 0.f});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/MethodBinder.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,7 +22,6 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
-constexpr float kDegToRad = 3.14159265f / 180.f;
 }  // namespace
 
 Vec2 TextRenderer::BlockSize(float pixelsPerUnit) const {
@@ -62,7 +62,7 @@ void TextRenderer::Draw(const RenderView& view) {
   float blockH = lineH * static_cast<float>(lines.size());
   Vec2 pivot = view.ToPixels(transform().position());
   float angle = -transform().rotation();
-  float c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
+  float c = std::cos(angle * Mathf::Deg2Rad), s = std::sin(angle * Mathf::Deg2Rad);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     if (!drawn[i].texture) continue;
     auto w = static_cast<float>(drawn[i].width), h = static_cast<float>(drawn[i].height);

@@ -108,6 +108,11 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   return false;
 }
 
+void KeyValueStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+  busyTimeout_ = timeout;
+  if (db_) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+}
+
 void KeyValueStore::Close() {
   CloseHandle();
   values_.clear();
@@ -130,7 +135,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
     return OpenResult::Failed;
   }
   // Another running copy of the game may hold the write lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   // Read-only checks first: a file that is not ours is moved aside exactly as it was found.
   Statement check = Prepare(db_, "PRAGMA quick_check");
   if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return ErrorResult(reason);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,11 @@ class KeyValueStore final {
   /// False when nothing could be written: in memory only, or the commit failed (logged); the
   /// changes are then kept and the next Save tries again.
   bool Save();
+  /// How long opening and saving wait for another program that holds the file's write lock before
+  /// they give up (2 s unless set); applies at once to an open file.
+  void SetBusyTimeout(std::chrono::milliseconds timeout);
+  std::chrono::milliseconds busyTimeout() const { return busyTimeout_; }
+
   /// True when there are changes that Save has not yet written.
   bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
@@ -84,6 +90,7 @@ class KeyValueStore final {
   void Put(std::string_view key, Value value);
 
   sqlite3* db_ = nullptr;
+  std::chrono::milliseconds busyTimeout_{2000};
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;

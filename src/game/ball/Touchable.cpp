@@ -18,7 +18,7 @@ constexpr float kListingThreshold = 0.1f;  // fraction of the screen height
 constexpr float kLongLock = 2.f;
 constexpr float kShortLock = 0.01f;
 constexpr float kBusySeconds = 2.f;
-constexpr float kFarAway = 1000.f;
+constexpr float kTouchFarAway = 1000.f;
 const Vec2 kNoPoint{1000.f, 1000.f};  // a point that no prop accepts
 
 bool Pressed(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Stationary; }
@@ -126,7 +126,7 @@ Vec2 Touchable::GetCursorPos() const { return useSensoredTouch ? PriorityPointer
 
 Vec2 Touchable::GetCursorPosClosest(Vec2 ClosestPoint) const {
   if (!useSensoredTouch) return Input::GetMouseButton(0) ? Input::mousePosition() : kNoPoint;
-  float bestDistance = kFarAway;
+  float bestDistance = kTouchFarAway;
   const Touch* closest = nullptr;
   for (const Touch& t : Input::touches()) {
     if (!Pressed(t.phase)) continue;

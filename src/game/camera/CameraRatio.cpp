@@ -8,7 +8,7 @@
 
 namespace CameraTools {
 
-static const bool registered = TypeRegistry::Instance().AddComponent<CameraRatio>("CameraRatio");
+static const bool cameraRatioRegistered = TypeRegistry::Instance().AddComponent<CameraRatio>("CameraRatio");
 
 void CameraRatio::Start() {
   WIDTH = 540.f;

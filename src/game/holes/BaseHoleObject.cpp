@@ -38,9 +38,9 @@ constexpr Color kGold{1.f, 0.8435294f, 0.1912941f, 1.f};
 
 using Kind = PointTargetType;
 
-GameConditions* Rules() { return GameConditions::instance(); }
+GameConditions* HoleRules() { return GameConditions::instance(); }
 
-void Play(const char* snd) {
+void PlayHoleSound(const char* snd) {
   if (LevelHooks::playSound) LevelHooks::playSound(snd);
 }
 
@@ -88,7 +88,7 @@ void BaseHoleObject::Awake() { RegisterLevelHooks(); }
 void BaseHoleObject::Start() {
   // The mouth is drawn by the coin and the symbol; the hole's own sprite only carries the tint.
   if (auto* own = GetComponent<SpriteRenderer>()) own->SetEnabled(false);
-  GameConditions* rules = Rules();
+  GameConditions* rules = HoleRules();
   if (rules && rules->isMultiBallToHoleLevel && _type != Kind::_planeBonus) {
     _dest_type = _type;
     _type = Kind::_10pt;
@@ -102,7 +102,7 @@ void BaseHoleObject::DoSetHoleParameters() {
   if (GameObject* icon = InstancedObject.get()) Object::Destroy(icon);
   InstancedObject = nullptr;
   if (TimeToAddByHole != timeToAddFromHole) TimeToAddByHole = timeToAddFromHole;
-  GameConditions* rules = Rules();
+  GameConditions* rules = HoleRules();
   switch (_type) {
     case Kind::random:
       _type = RandEnumSell();
@@ -244,7 +244,7 @@ void BaseHoleObject::DoRevertHolesToInitalState() {
 }
 
 void BaseHoleObject::DoCheckActualThisHole() {
-  GameConditions* rules = Rules();
+  GameConditions* rules = HoleRules();
   PlayerStats* stats = PlayerStats::_instance.get();
   bool reachedTarget = (_type == Kind::_10pt || _type == Kind::_addtime) && stats && rules &&
                        stats->currScore >= rules->pointToLevelFinish;
@@ -318,7 +318,7 @@ void BaseHoleObject::ActivateBySmallBall(Collider2D& smallBall) {
   _type = Kind::_10pt;
   SwitchedToCoinHolePrefab = &gameObject();
   if (GameObject* outline = HighlightOutlinePrefabInstanced.get()) Object::Destroy(outline);
-  Play("ActivateHole");
+  PlayHoleSound("ActivateHole");
   Spawn(GoalPrefab, true, kEffectLifetime);
   currentHoletype = _dest_type;
   Rigidbody2D* body = smallBall.attachedRigidbody();
@@ -338,7 +338,7 @@ void BaseHoleObject::ScoreByPlayerBall(Collider2D& ball) {
     if (HoleHooks::showPointsPopup) HoleHooks::showPointsPopup(PointsAmount, transform().position());
     if (PlayerStats* stats = PlayerStats::_instance.get()) stats->addScore(PointsAmount);
   }
-  if (_type != Kind::_planeBonus && _type != Kind::_cancellpoints && _type != Kind::_gameOver) Play("find");
+  if (_type != Kind::_planeBonus && _type != Kind::_cancellpoints && _type != Kind::_gameOver) PlayHoleSound("find");
   Spawn(GoalPrefab, true, kEffectLifetime);
   if (auto* playerBall = ball.GetComponentInParent<Ball>()) playerBall->BallDestroy(DestroyType::enGOAL);
   HideAfterScoring();
@@ -434,7 +434,7 @@ Routine BaseHoleObject::VelocityWarningRoutine() {
   co_await Seconds(kVelocityWarningDelay);
   // A later set-up destroys the icon; this routine then has nothing left to show.
   while (gameObject().activeInHierarchy() && icon) {
-    if (GameConditions* rules = Rules()) icon->SetActive(!rules->IsWinVelocityLevelMarker);
+    if (GameConditions* rules = HoleRules()) icon->SetActive(!rules->IsWinVelocityLevelMarker);
     co_await NextFrame();
   }
 }

@@ -13,7 +13,7 @@
 namespace {
 constexpr float kPopupSeconds = 4.f;
 
-void Play(const char* snd) {
+void PlaySound(const char* snd) {
   if (LevelHooks::playSound) LevelHooks::playSound(snd);
 }
 void PlayOnce(const char* snd, const char* trigger) {
@@ -115,7 +115,7 @@ void BaseOperations::CancelPoints() {
   GameConditions* rules = owner_.LevelConditions.get();
   if (!stats || !rules) return;
   stats->currScore = 0;  // directly: the score callbacks run at the next addScore
-  Play("idg-zoop-intermed-2814_hifi");
+  PlaySound("idg-zoop-intermed-2814_hifi");
   ShowPopup(Slot(LevelHooks::resetPointsText));
   Component* rejected = rules->rejectedPointsHole.get();
   if (rules->changeHoleCurve.keys().empty() || !rejected || !LevelHooks::changeHoleType) return;
@@ -139,7 +139,7 @@ void BaseOperations::AddTime() {
 void BaseOperations::PowerAdd(Component* hole) {
   if (hole && LevelHooks::changeBallPower && LevelHooks::holePowerAddMultiplier)
     LevelHooks::changeBallPower(LevelHooks::holePowerAddMultiplier(*hole));
-  Play("pickup_powerup");
+  PlaySound("pickup_powerup");
 }
 
 void BaseOperations::WinLevel() {

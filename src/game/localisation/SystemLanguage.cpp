@@ -67,7 +67,7 @@ constexpr std::array<std::string_view, 35> kEnglish = {"Afrikaans",
                                                        "Turkish",
                                                        "Vietnamese"};
 
-std::string Lower(std::string_view text) {
+std::string LowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -75,7 +75,7 @@ std::string Lower(std::string_view text) {
 
 // Chinese locales name the script by their territory or modifier.
 std::string ChineseVariant(std::string_view rest) {
-  std::string lower = Lower(rest);
+  std::string lower = LowerCase(rest);
   for (std::string_view t : {"_tw", "_hk", "_mo", "hant"})
     if (lower.find(t) != std::string::npos) return "Chinese Traditional";
   for (std::string_view s : {"_cn", "_sg", "hans"})
@@ -84,14 +84,14 @@ std::string ChineseVariant(std::string_view rest) {
 }
 
 template <std::size_t N>
-bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
+bool NameIn(const std::array<std::string_view, N>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 }  // namespace
 
 std::string SystemLanguage::NameOf(std::string_view locale) {
   std::size_t end = locale.find_first_of("_.@-");
-  std::string code = Lower(locale.substr(0, end));
+  std::string code = LowerCase(locale.substr(0, end));
   if (code.empty() || code == "c" || code == "posix") return unknown;
   for (const auto& [c, name] : kLanguages)
     if (c == code)
@@ -106,8 +106,8 @@ std::string SystemLanguage::LocaleFromEnvironment() {
 }
 
 int SystemLanguage::LanguageNumber(std::string_view name) {
-  if (Contains(kRussian, name)) return 0;
-  if (Contains(kEnglish, name)) return 1;
+  if (NameIn(kRussian, name)) return 0;
+  if (NameIn(kEnglish, name)) return 1;
   return -1;
 }
 

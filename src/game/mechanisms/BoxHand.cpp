@@ -39,18 +39,18 @@ constexpr float kShortDistShare = 0.4f;  // share of the first distance where a 
 constexpr float kCarrySpeedPerSecond = 2.5f;
 constexpr float kCarryTimeMargin = 1.4f;
 
-std::string FloatText(float v) {
+std::string HandFloatText(float v) {
   std::ostringstream out;
   out << v;
   return out.str();
 }
 
-GameConditions* Rules() { return GameConditions::instance(); }
+GameConditions* HandRules() { return GameConditions::instance(); }
 
 // A kinematic ball is out of the hand's reach: held in the catapult or by a prop, or fading out.
 bool Free(const Rigidbody2D* body) { return body && !body->isKinematic(); }
 bool IsVelocityLevel() {
-  GameConditions* rules = Rules();
+  GameConditions* rules = HandRules();
   return rules && rules->isVelocityLevel;
 }
 }  // namespace
@@ -175,7 +175,7 @@ void BoxHand::BallEntersFront(Collider2D& col) {
   CollidedBody = body;
   VelocityBeforeCollision = body->velocity();
   collisionAreaPrepared = true;
-  Log::Info("collision is prepared. Magnitude is:" + FloatText(VelocityBeforeCollision.magnitude()));
+  Log::Info("collision is prepared. Magnitude is:" + HandFloatText(VelocityBeforeCollision.magnitude()));
   if ((!IsVelocityLevel() || levelVelocityMainBoxHand) && !activated) {
     StopRoutine(slow_);
     slow_ = StartRoutine(SlowPunchWhilePrepared());

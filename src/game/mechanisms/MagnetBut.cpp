@@ -14,9 +14,9 @@
 HOLESHOT_COMPONENT(MagnetBut);
 
 namespace {
-enum Look { kNormal = 0, kPressed = 1, kDisabled = 2 };
+enum MagnetLook { kMagnetNormal = 0, kMagnetPressed = 1, kMagnetDisabled = 2 };
 
-bool GameActive() {
+bool MagnetGameActive() {
   GameMenu* menu = GameMenu::instance();
   return menu && menu->gameActive;
 }
@@ -29,7 +29,7 @@ void MagnetBut::Start() {
 void MagnetBut::Update() {
   // A greyed-out button ignores touches near it as well as presses on it: anything else would
   // look broken to the player.
-  if (!currState || DisableTouchToggle || !GameActive() || !TouchIsNear()) return;
+  if (!currState || DisableTouchToggle || !MagnetGameActive() || !TouchIsNear()) return;
   if (MechanismHooks::isGateTouched && MechanismHooks::isGateTouched()) return;
   if (MagnetObj* magnet = MagnetPtr.get()) magnet->pushByUser();
   StartRoutine(CoolDown());
@@ -52,18 +52,18 @@ Routine MagnetBut::CoolDown() {
 }
 
 void MagnetBut::OnMouseDown() {
-  if (currState) Show(kPressed);
+  if (currState) Show(kMagnetPressed);
 }
 
 void MagnetBut::OnMouseUp() {
   if (!currState) return;
-  Show(kNormal);
+  Show(kMagnetNormal);
   if (MagnetObj* magnet = MagnetPtr.get()) magnet->pushByUser();
 }
 
 void MagnetBut::ChangeState(bool state) {
   currState = state;
-  Show(state ? kNormal : kDisabled);
+  Show(state ? kMagnetNormal : kMagnetDisabled);
 }
 
 void MagnetBut::Show(int look) {

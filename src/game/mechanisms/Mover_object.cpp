@@ -46,9 +46,9 @@ constexpr float kMagnetAway = 1000.f;  // automatic magnets are moved this far u
 constexpr float kMagnetShift = 0.1f;
 constexpr int kWallLayer = 0;
 constexpr int kSettledLayer = 9;
-constexpr int kPlaceHelpersLayer = 12;
+constexpr int kMoverPlaceHelpersLayer = 12;
 
-void Play(const char* key) {
+void PlayMoverSound(const char* key) {
   if (AudioCollection* sounds = AudioCollection::Instance()) sounds->play(key, false);
 }
 
@@ -285,7 +285,7 @@ void Mover_object::HitByBall(bool withSound) {
     additionalHiddingTimer += kExtraHidding;
     return;
   }
-  if (withSound) Play("zhwick");
+  if (withSound) PlayMoverSound("zhwick");
   hidding_ = StartRoutine(SnailHiddingEnum());
 }
 
@@ -471,7 +471,7 @@ void Mover_object::OnTriggerEnter2D(Collider2D& other) {
   if (!mouseDraggingSnail || IsOwnHelper(other)) return;
   if (other.CompareTag("Placefield"))
     enablePlacingByField = true;
-  else if (!other.CompareTag("Tooltips") && other.gameObject().layer != kPlaceHelpersLayer)
+  else if (!other.CompareTag("Tooltips") && other.gameObject().layer != kMoverPlaceHelpersLayer)
     enableDraggingPlace = false;
 }
 
@@ -479,7 +479,7 @@ void Mover_object::OnTriggerExit2D(Collider2D& other) {
   if (!mouseDraggingSnail || IsOwnHelper(other)) return;
   if (other.CompareTag("Placefield"))
     enablePlacingByField = false;
-  else if (!other.CompareTag("Tooltips") && other.gameObject().layer != kPlaceHelpersLayer)
+  else if (!other.CompareTag("Tooltips") && other.gameObject().layer != kMoverPlaceHelpersLayer)
     enableDraggingPlace = true;
 }
 

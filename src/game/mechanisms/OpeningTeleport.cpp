@@ -19,7 +19,7 @@ namespace {
 constexpr float kFlyingEase = 0.93f;
 constexpr float kFlyingHome = 0.05f;
 
-void Play(const char* key) {
+void PlayTeleportSound(const char* key) {
   if (AudioCollection* sounds = AudioCollection::Instance()) sounds->play(key, false);
 }
 void ShowBall(Ball& ball, bool shown) {
@@ -62,7 +62,7 @@ Routine OpeningTeleport::OpenAndClose() {
       body->SetIsKinematic(true);
       ball->BallSleeped = true;
     }
-    Play("gate_close");
+    PlayTeleportSound("gate_close");
     if (exit->TeleportBlinkBound) exit->StartRoutine(exit->BlinkExitMarker());
   }
   while (isAnimating) co_await NextFrame();
@@ -110,7 +110,7 @@ void OpeningTeleport::MoveBallToTeleportPoint() { StartRoutine(ReleaseWatch()); 
 Routine OpeningTeleport::ReleaseWatch() {
   while (Opening()) co_await NextFrame();
   if (OpeningTeleport* entry = TeleportCallback.get()) entry->AddBallImpulse();
-  Play("gate_open");
+  PlayTeleportSound("gate_open");
 }
 
 void OpeningTeleport::AddBallImpulse() {

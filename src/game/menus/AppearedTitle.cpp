@@ -7,19 +7,19 @@
 HOLESHOT_COMPONENT(AppearedTitle);
 
 namespace {
-GameObject* FirstChild(GameObject& object) {
+GameObject* FirstChildOf(GameObject& object) {
   return object.children().empty() ? nullptr : object.children().front().get();
 }
 }  // namespace
 
 void AppearedTitle::OnEnable() {
-  if (GameObject* child = FirstChild(gameObject())) child->SetActive(false);
+  if (GameObject* child = FirstChildOf(gameObject())) child->SetActive(false);
   StartRoutine(Appear());
 }
 
 Routine AppearedTitle::Appear() {
   co_await RealSeconds(appearSeconds);
-  if (GameObject* child = FirstChild(gameObject())) child->SetActive(true);
+  if (GameObject* child = FirstChildOf(gameObject())) child->SetActive(true);
 }
 
 void AppearedTitle::Reflect(Reflector& r) {

@@ -60,7 +60,7 @@ void BaseHudMenu::Reflect(Reflector& r) {
 }
 
 namespace {
-const bool registered = TypeRegistry::Instance().AddClass("BaseHudMenu", [](ClassBuilder& t) {
+const bool hudMenuRegistered = TypeRegistry::Instance().AddClass("BaseHudMenu", [](ClassBuilder& t) {
   t.Static("LevelCompletedTextStatic", &BaseHudMenu::LevelCompletedTextStatic)
       .Static("ResetPointsTextStatic", &BaseHudMenu::ResetPointsTextStatic)
       .Static("TimeAddedTextStatic", &BaseHudMenu::TimeAddedTextStatic)

@@ -102,7 +102,7 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-GameConditions* Rules() {
+GameConditions* MenuRules() {
   GameManager* gm = GameManager::_Instance.get();
   return gm ? gm->LevelConditions.get() : nullptr;
 }
@@ -120,7 +120,7 @@ void RequestRewardVideo() {
   if (AdsModule* ads = gm ? gm->adsModule.get() : nullptr) ads->ShowRewardVideo();
 }
 
-void Play(const std::string& key) {
+void PlayMenuSound(const std::string& key) {
   if (AudioCollection* audio = Audio()) audio->play(key, false);
 }
 
@@ -235,7 +235,7 @@ void GameMenu::Start() {
 }
 
 void GameMenu::ShowTurboButtons() {
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   bool turbo = rules && rules->turboAllowed;
   if (turbo) Show(ObjectOf(hudElements.ButtonTimeShift), true);
   // The kept HUD goes from level to level: its turbo button follows each level's rules.
@@ -660,7 +660,7 @@ Routine GameMenu::MissionPrepare() {
   MultipleSndObjLoader::LoadSndCollection();
   MenuElementsPrepare();
   co_await RealSeconds(0.1f);
-  Play("CSWEEP11");
+  PlayMenuSound("CSWEEP11");
   ShowMission(intro);
   gameActive = false;
   Time::timeScale = 1.f;
@@ -680,7 +680,7 @@ void GameMenu::ShowMission(Text* intro) {
     animator->SetFloat("speed", 0.f);
     if (!animator->defaultState.empty()) animator->Play(animator->defaultState);
   }
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   const CLocTexts& texts = Localisation::Instance();
   std::string number = std::to_string(current_level + 1);
   std::string time = HudRefresh::TimeText(rules ? rules->added_levelTime : 0.f);
@@ -700,7 +700,7 @@ void GameMenu::CloseMission(Text* intro) {
 void GameMenu::BeginPlay(Text* intro) {
   if (intro) intro->gameObject().SetActive(false);
   gameActive = true;
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   Time::timeScale = rules ? rules->CurrentTimeConstant : 1.f;
   if (CurrentMenuState == displayStates::MenuScreen) CurrentMenuState = displayStates::hudScreen;
   Scene* scene = gameObject().scene();
@@ -711,7 +711,7 @@ void GameMenu::BeginPlay(Text* intro) {
 }
 
 bool GameMenu::NameEntryOffered() const {
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   PlayerStats* stats = Stats();
   if (!stats || (rules && rules->isNoLevelScoreSupport)) return false;
   if (current_level < 0 || current_level >= static_cast<int>(ScoresTable.size())) return true;
@@ -728,7 +728,7 @@ void GameMenu::LevelCompleteContainer() {
   changeDisplayState(displayStates::LevelCompleteScreen);
   PlayerStats* stats = Stats();
   if (LevelCompletedElements.Points) LevelCompletedElements.Points->text = std::to_string(stats ? stats->currScore : 0);
-  Play("XYLO_UP");
+  PlayMenuSound("XYLO_UP");
   if (FireworksLevelFinishStatic* fireworks = FireworksLevelFinishStatic::StaticInstance.get())
     fireworks->InitFireworks();
   AdvanceProgress();
@@ -811,7 +811,7 @@ void GameMenu::ContinueGameOver() {
 void GameMenu::ContinueGameOverTime() {
   LevelsRewardDictionary.try_emplace(current_level, true);
   RequestRewardVideo();
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   if (PlayerStats* stats = Stats(); stats && rules) stats->time = rules->added_levelTime / 2.f;
   if (GameManager* gm = GameManager::_Instance.get()) gm->IsGameEnded = false;
   CloaseAllContainers();
@@ -939,14 +939,14 @@ void SetBigArrow(bool on) {
 }  // namespace
 
 void GameMenu::HudTurboMouseDown() {
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   if (!rules || !gameActive || !Mathf::Approximately(Time::timeScale, rules->CurrentTimeConstant)) return;
   SetBigArrow(true);
   Time::timeScale = rules->turboTimeScaledComputed;
 }
 
 void GameMenu::HudTurboMouseUp() {
-  GameConditions* rules = Rules();
+  GameConditions* rules = MenuRules();
   Time::timeScale = rules ? rules->CurrentTimeConstant : 1.f;
   SetBigArrow(false);
 }

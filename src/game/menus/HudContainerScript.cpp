@@ -15,7 +15,7 @@
 HOLESHOT_COMPONENT(HudContainerScript);
 
 namespace {
-GameObject* ObjectOf(const Ref<Image>& image) { return image ? &image->gameObject() : nullptr; }
+GameObject* ImageObject(const Ref<Image>& image) { return image ? &image->gameObject() : nullptr; }
 
 void Hide(const Ref<Button>& button) {
   if (button) button->gameObject().SetActive(false);
@@ -38,8 +38,8 @@ void HudContainerScript::Update() {
   HudRefresh::Coin(CoinImage.get());
   HudRefresh::Points(PointsText.get());
   HudRefresh::PlaneCounter(PlaneText.get());
-  HudRefresh::PowerArrow(ObjectOf(powerBarArrow));
-  HudRefresh::TimeArrow(ObjectOf(timeArrow));
+  HudRefresh::PowerArrow(ImageObject(powerBarArrow));
+  HudRefresh::TimeArrow(ImageObject(timeArrow));
   HudRefresh::Electrofor(ElectroforObject.get(), true);
 }
 

@@ -14,12 +14,12 @@
 #include "game/menus/MenuHooks.h"
 
 namespace {
-GameConditions* Rules() {
+GameConditions* HudRules() {
   GameManager* gm = GameManager::_Instance.get();
   return gm ? gm->LevelConditions.get() : nullptr;
 }
 
-PlayerStats* Stats() {
+PlayerStats* HudStats() {
   GameManager* gm = GameManager::_Instance.get();
   return gm ? gm->Stats.get() : nullptr;
 }
@@ -35,14 +35,14 @@ float HudRefresh::Power() {
 }
 
 float HudRefresh::TimeShare() {
-  GameConditions* rules = Rules();
-  PlayerStats* stats = Stats();
+  GameConditions* rules = HudRules();
+  PlayerStats* stats = HudStats();
   if (!rules || !stats || !(rules->added_levelTime > 0.f)) return 0.f;
   return stats->time / rules->added_levelTime;
 }
 
 void HudRefresh::TimeLimit(Text* text) {
-  GameConditions* rules = Rules();
+  GameConditions* rules = HudRules();
   if (text) text->text = TimeText(rules ? rules->added_levelTime : 0.f);
 }
 
@@ -61,20 +61,20 @@ void HudRefresh::Timer(Image* image) {
 }
 
 void HudRefresh::Coin(Image* image) {
-  GameConditions* rules = Rules();
-  PlayerStats* stats = Stats();
+  GameConditions* rules = HudRules();
+  PlayerStats* stats = HudStats();
   if (!image || !rules || !stats) return;
   image->fillAmount =
       rules->pointToLevelFinish != 0 ? static_cast<float>(stats->currScore) / rules->pointToLevelFinish : 0.f;
 }
 
 void HudRefresh::Points(Text* text) {
-  PlayerStats* stats = Stats();
+  PlayerStats* stats = HudStats();
   if (text && stats) text->text = std::to_string(stats->currScore) + "\n" + Localisation::Instance().Points;
 }
 
 void HudRefresh::PlaneCounter(Text* text) {
-  GameConditions* rules = Rules();
+  GameConditions* rules = HudRules();
   if (!text || !rules) return;
   int launched = MenuHooks::activationPlaneCount ? MenuHooks::activationPlaneCount() : 0;
   text->text = std::to_string(rules->maxPlanePush - launched) + "X";
@@ -83,7 +83,7 @@ void HudRefresh::PlaneCounter(Text* text) {
 
 void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
   if (!indicator) return;
-  GameConditions* rules = Rules();
+  GameConditions* rules = HudRules();
   if (!rules || !rules->electroforAllowed) {
     indicator->SetActive(false);
     return;

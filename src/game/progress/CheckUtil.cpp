@@ -42,7 +42,7 @@ namespace {
 // The checksum as a decimal text, the reflection table having no unsigned kind.
 std::string CalculateText(const std::string& bytes) { return std::to_string(PlayerPrefsHook::check.Calculate(bytes)); }
 
-const bool registered = TypeRegistry::Instance().AddClass("CheckUtil", [](ClassBuilder& t) {
+const bool checkUtilRegistered = TypeRegistry::Instance().AddClass("CheckUtil", [](ClassBuilder& t) {
   t.StaticMethod("Calculate", &CalculateText).Summary("CRC-32 (polynomial 0xEDB88320) of a text, in decimal.");
 });
 }  // namespace

@@ -124,7 +124,7 @@ void SetKeysDictEntries(const std::vector<DictionaryEntry>& entries) {
   for (const DictionaryEntry& e : entries) PlayerPrefsHook::KeysDict[e.Key] = e.Value;
 }
 
-const bool registered = TypeRegistry::Instance().AddClass("PlayerPrefsHook", [](ClassBuilder& t) {
+const bool prefsHookRegistered = TypeRegistry::Instance().AddClass("PlayerPrefsHook", [](ClassBuilder& t) {
   t.StaticMethod("GetInt", &PlayerPrefsHook::GetInt)
       .StaticMethod("GetFloat", &PlayerPrefsHook::GetFloat)
       .StaticMethod("GetString", &PlayerPrefsHook::GetString)

@@ -67,7 +67,7 @@ SerializationClass::Table LoadText(const std::string& text) {
   return table.innerdata;
 }
 
-const bool registered = TypeRegistry::Instance().AddClass("SerializationClass", [](ClassBuilder& t) {
+const bool serializationRegistered = TypeRegistry::Instance().AddClass("SerializationClass", [](ClassBuilder& t) {
   t.StaticMethod("Save", &SerializationClass::Save)
       .StaticMethod("Load", &LoadText)
       .Summary("The score table's text form: Save(table) gives the text, Load(text) the table.");

@@ -62,7 +62,7 @@ void SetShown(GameObject* object, bool shown) {
 
 int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }
 
-GameMenu* Menu() { return GameMenu::instance(); }
+GameMenu* ManagerMenu() { return GameMenu::instance(); }
 
 RectTransform* RectOf(GameObject* object) { return object ? object->GetComponent<RectTransform>() : nullptr; }
 }  // namespace
@@ -102,7 +102,7 @@ Routine ToolTipManager::DelaySetBigTooltipElems() {
 void ToolTipManager::Show(GameObject* From, TooltipType type, Text* text, bool left_align, bool need_pause,
                           bool NoBigWindow, bool MenuMsg) {
   (void)type;
-  GameMenu* menu = Menu();
+  GameMenu* menu = ManagerMenu();
   if (menu && !menu->allow_toltips) return;
   if (!MenuMsg && !(menu && menu->gameActive)) return;
   if (tooltipShowed)
@@ -183,7 +183,7 @@ DummyTolltipExtends* ToolTipManager::Extends() const {
 Routine ToolTipManager::ShowDalayedSmallTooltip(bool needPause) {
   // Real time: a pausing bubble has stopped game time.
   if (needPause)
-    if (GameMenu* menu = Menu()) menu->changeGameState(false);
+    if (GameMenu* menu = ManagerMenu()) menu->changeGameState(false);
   float timer = 0.f;
   while (timer < kBubbleSeconds) {
     co_await NextFrame();
@@ -208,7 +208,7 @@ void ToolTipManager::HideCurrentSmallTooltip() {
 void ToolTipManager::HideSmallTooltip() {
   // Only a bubble that held the game gives it back: resuming a running game would reset its time
   // scale (and cut the turbo).
-  if (GameMenu* menu = Menu(); menu && !menu->gameActive) menu->changeGameState(true);
+  if (GameMenu* menu = ManagerMenu(); menu && !menu->gameActive) menu->changeGameState(true);
   SetShown(SmallTooltipObj.get(), false);
   tooltipShowed = false;
 }
@@ -231,7 +231,7 @@ Routine ToolTipManager::ShowDalayedBigTooltip() {
   bigTooltipShowed = true;
   co_await Seconds(kBigWindowDelay);
   SetShown(SmallTooltipObj.get(), false);
-  if (GameMenu* menu = Menu()) menu->BigToolTipContainer();
+  if (GameMenu* menu = ManagerMenu()) menu->BigToolTipContainer();
   bigTooltipShowed = false;
 }
 
@@ -241,7 +241,7 @@ void ToolTipManager::ChangeBigTooltipMsg(Text* text) { SetText(BigTooltipTextRec
 
 void ToolTipManager::ShowBigTooltipProcessingInfo(Text* text) {
   ChangeBigTooltipMsg(text);
-  if (GameMenu* menu = Menu()) menu->BigToolTipContainer();
+  if (GameMenu* menu = ManagerMenu()) menu->BigToolTipContainer();
   if (GameObject* button = GameObject::FindWithTag("BigTooltipBtn")) {
     ContinueTooltipButton = button;
     button->SetActive(false);
@@ -250,7 +250,7 @@ void ToolTipManager::ShowBigTooltipProcessingInfo(Text* text) {
 
 void ToolTipManager::HideBigTooltipProcessingInfo() {
   SetShown(ContinueTooltipButton.get(), true);
-  if (GameMenu* menu = Menu()) menu->CloseBigToolTipContainer();
+  if (GameMenu* menu = ManagerMenu()) menu->CloseBigToolTipContainer();
 }
 
 // --- reflection ---

@@ -29,15 +29,15 @@ HOLESHOT_COMPONENT(tooltipEvent);
 
 namespace {
 using Kind = ToolTipManager::TooltipType;
-constexpr int kTooltipLayer = 16;
+constexpr int kEventTooltipLayer = 16;
 
-GameMenu* Menu() { return GameMenu::instance(); }
+GameMenu* EventMenu() { return GameMenu::instance(); }
 bool HelpAllowed() {
-  GameMenu* menu = Menu();
+  GameMenu* menu = EventMenu();
   return !menu || menu->allow_toltips;
 }
-bool GameActive() {
-  GameMenu* menu = Menu();
+bool EventGameActive() {
+  GameMenu* menu = EventMenu();
   return menu && menu->gameActive;
 }
 
@@ -91,7 +91,7 @@ void tooltipEvent::Start() {
   if (!HelpAllowed())
     for (Collider2D* collider : gameObject().GetComponents<Collider2D>()) collider->SetEnabled(false);
   // A copy lives on a prop's own object, whose physics layer is the prop's business.
-  if (!sharedTexts_) gameObject().layer = kTooltipLayer;
+  if (!sharedTexts_) gameObject().layer = kEventTooltipLayer;
   cam = Camera::main();
   if (ApplyTooltipOnAllSimularObjects) ApplyToSimilarObjects();
   if (AutoShowTooltip) StartRoutine(UnscaledDelay ? AutomaticShowTooltipUnscaled() : AutomaticShowTooltip(false));
@@ -219,7 +219,7 @@ void tooltipEvent::ShowEndGameTooltip() {
 void tooltipEvent::AutomaticShowTooltipFunc() { StartRoutine(AutomaticShowTooltip(true)); }
 
 Routine tooltipEvent::AutomaticShowTooltip(bool NoPrepare) {
-  GameMenu* menu = Menu();
+  GameMenu* menu = EventMenu();
   float preparing = NoPrepare || !menu ? 0.f : menu->levelStartPreparingTime;
   co_await Seconds(preparing + timeoutFromStart);
   if (CurrentObjectEvent == Kind::AutoMagnetDisc) {
@@ -247,7 +247,7 @@ Routine tooltipEvent::HideHandElectrofor(Ref<GameObject> hand) {
 
 Routine tooltipEvent::AutomaticShowTooltipUnscaled() {
   co_await RealSeconds(timeoutFromStart);
-  if (!GameActive()) ShowTip();
+  if (!EventGameActive()) ShowTip();
 }
 
 // --- the area and presses ---

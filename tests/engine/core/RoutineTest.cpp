@@ -69,15 +69,15 @@ TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWait) {
   EXPECT_EQ(w->events, (std::vector<std::string>{"begin@0"}));
 }
 
-struct ScaleCase {
+struct TimeScaleCase {
   float timeScale;
   int scaledEndFrame;  // frame on which a 1 s scaled wait ends (-1: never within 200 frames)
 };
 
-class RoutineScaleTest : public RoutineTest, public ::testing::WithParamInterface<ScaleCase> {};
+class RoutineScaleTest : public RoutineTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 
 TEST_P(RoutineScaleTest, ScaledAndRealWaitsFollowTheTimeScale) {
-  const ScaleCase c = GetParam();
+  const TimeScaleCase c = GetParam();
   Time::timeScale = c.timeScale;
   Waiter* scaled = MakeWaiter();
   Waiter* real = MakeWaiter();
@@ -92,8 +92,8 @@ TEST_P(RoutineScaleTest, ScaledAndRealWaitsFollowTheTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
-                         ::testing::Values(ScaleCase{1.f, 60}, ScaleCase{3.f, 20}, ScaleCase{0.f, -1}),
-                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                         ::testing::Values(TimeScaleCase{1.f, 60}, TimeScaleCase{3.f, 20}, TimeScaleCase{0.f, -1}),
+                         [](const ::testing::TestParamInfo<TimeScaleCase>& info) {
                            return "scale" + std::to_string(static_cast<int>(info.param.timeScale));
                          });
 

@@ -10,13 +10,13 @@ namespace {
 
 // The fixture's buttons scene over a world collider as large as the screen: a press the UI takes
 // must not reach the collider as well.
-struct PressCase {
+struct CapturedPressCase {
   const char* name;
   Vec2 screen;
   bool worldPressed;
 };
 
-class CapturedPress : public UiFixture, public ::testing::WithParamInterface<PressCase> {
+class CapturedPress : public UiFixture, public ::testing::WithParamInterface<CapturedPressCase> {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
@@ -35,7 +35,7 @@ TEST_P(CapturedPress, ReachesTheWorldOnlyWhenNoWidgetTookIt) {
   Vec2 low = World({0, 0}), high = World({540, 960});
   PhysicsWorldFixture::Wall("world", (low + high) * 0.5f, {std::abs(high.x - low.x), std::abs(high.y - low.y)});
   Frames(1);
-  const PressCase& c = GetParam();
+  const CapturedPressCase& c = GetParam();
   Down(c.screen);
   Up(c.screen);
   std::vector<std::string> expected;
@@ -44,11 +44,11 @@ TEST_P(CapturedPress, ReachesTheWorldOnlyWhenNoWidgetTookIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapturedPress,
-                         ::testing::Values(PressCase{"OnAButton", {270, 480}, false},
-                                           PressCase{"OnTheButtonsLabel", {200, 480}, false},
-                                           PressCase{"OnNoUi", {20, 20}, true},
-                                           PressCase{"OnAPlainImage", {200, 730}, true},
-                                           PressCase{"OnADisabledButton", {270, 230}, true}),
+                         ::testing::Values(CapturedPressCase{"OnAButton", {270, 480}, false},
+                                           CapturedPressCase{"OnTheButtonsLabel", {200, 480}, false},
+                                           CapturedPressCase{"OnNoUi", {20, 20}, true},
+                                           CapturedPressCase{"OnAPlainImage", {200, 730}, true},
+                                           CapturedPressCase{"OnADisabledButton", {270, 230}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturedPress, AButtonPressedOverTheWorldStillClicks) {

@@ -21,16 +21,16 @@ class EffectorsTest : public PhysicsWorldFixture {
   }
 };
 
-struct PullCase {
+struct EffectorPullCase {
   const char* name;
   EffectorForceMode2D mode;
   float magnitude;
 };
 
-class PointEffectorPull : public EffectorsTest, public ::testing::WithParamInterface<PullCase> {};
+class PointEffectorPull : public EffectorsTest, public ::testing::WithParamInterface<EffectorPullCase> {};
 
 TEST_P(PointEffectorPull, DrawsABodyIntoItsCentre) {
-  const PullCase c = GetParam();
+  const EffectorPullCase c = GetParam();
   GameObject* area = Area({1.f, 2.f}, 3.f);
   auto* effector = area->AddComponent<PointEffector2D>();
   effector->forceMagnitude = c.magnitude;
@@ -52,9 +52,10 @@ TEST_P(PointEffectorPull, DrawsABodyIntoItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointEffectorPull,
-                         ::testing::Values(PullCase{"Constant", EffectorForceMode2D::Constant, -2.f},
-                                           PullCase{"InverseLinear", EffectorForceMode2D::InverseLinear, -2.f},
-                                           PullCase{"InverseSquared", EffectorForceMode2D::InverseSquared, -4.f}),
+                         ::testing::Values(EffectorPullCase{"Constant", EffectorForceMode2D::Constant, -2.f},
+                                           EffectorPullCase{"InverseLinear", EffectorForceMode2D::InverseLinear, -2.f},
+                                           EffectorPullCase{"InverseSquared", EffectorForceMode2D::InverseSquared,
+                                                            -4.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EffectorsTest, PositiveMagnitudePushesOutAndDisabledEffectorDoesNothing) {
@@ -86,17 +87,17 @@ TEST_F(EffectorsTest, EffectorIgnoresBodiesOutsideAndNonEffectorColliders) {
   EXPECT_EQ(inPlain->velocity(), Vec2{}) << "the effector works only through colliders marked usedByEffector";
 }
 
-struct PushCase {
+struct EffectorPushCase {
   float forceAngle;
   float objectRotation;
   bool useGlobalAngle;
   float expectedDegrees;
 };
 
-class AreaEffectorPush : public EffectorsTest, public ::testing::WithParamInterface<PushCase> {};
+class AreaEffectorPush : public EffectorsTest, public ::testing::WithParamInterface<EffectorPushCase> {};
 
 TEST_P(AreaEffectorPush, AlongItsAngle) {
-  const PushCase c = GetParam();
+  const EffectorPushCase c = GetParam();
   GameObject* area = Area({0.f, 0.f}, 5.f);
   area->transform().localEulerAngles.z = c.objectRotation;
   auto* effector = area->AddComponent<AreaEffector2D>();
@@ -114,8 +115,10 @@ TEST_P(AreaEffectorPush, AlongItsAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaEffectorPush,
-                         ::testing::Values(PushCase{0.f, 0.f, false, 0.f}, PushCase{90.f, 0.f, false, 90.f},
-                                           PushCase{45.f, 90.f, false, 135.f}, PushCase{45.f, 90.f, true, 45.f},
-                                           PushCase{-90.f, 30.f, true, -90.f}));
+                         ::testing::Values(EffectorPushCase{0.f, 0.f, false, 0.f},
+                                           EffectorPushCase{90.f, 0.f, false, 90.f},
+                                           EffectorPushCase{45.f, 90.f, false, 135.f},
+                                           EffectorPushCase{45.f, 90.f, true, 45.f},
+                                           EffectorPushCase{-90.f, 30.f, true, -90.f}));
 
 }  // namespace

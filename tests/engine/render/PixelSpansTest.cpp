@@ -13,7 +13,7 @@ const SDL_Rect kGrid{0, 0, kSize, kSize};
 const SDL_Color kWhite{255, 255, 255, 255};
 
 /// How many times each pixel of the grid is covered by the spans' rects.
-std::vector<int> Coverage(const PixelSpans& spans) {
+std::vector<int> SpanCoverage(const PixelSpans& spans) {
   std::vector<int> count(kSize * kSize, 0);
   for (const SDL_FRect& r : spans.rects())
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
@@ -23,7 +23,7 @@ std::vector<int> Coverage(const PixelSpans& spans) {
 
 int Covered(const PixelSpans& spans) {
   int n = 0;
-  for (int c : Coverage(spans)) n += c > 0;
+  for (int c : SpanCoverage(spans)) n += c > 0;
   return n;
 }
 
@@ -82,7 +82,7 @@ TEST(PixelSpansTest, ShapesSharingEdgesCoverEveryPixelOnceAndLeaveNoGap) {
     quads.AddConvex(quad, 4, kWhite, kGrid);
   }
   for (const PixelSpans* pieces : {&fan, &quads}) {
-    std::vector<int> expected = Coverage(whole), actual = Coverage(*pieces);
+    std::vector<int> expected = SpanCoverage(whole), actual = SpanCoverage(*pieces);
     int twice = 0, missing = 0, extra = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {
       twice += actual[i] > 1;

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -259,6 +260,7 @@ TEST_F(KeyValueStoreTest, ARowEditedIntoTheWrongTypeReadsItsDefault) {
 
 TEST_F(KeyValueStoreTest, AFailedSaveSaysSoAndKeepsTheChangesForTheNextOne) {
   KeyValueStore store(dir);
+  store.SetBusyTimeout(std::chrono::milliseconds(20));  // the lock is not going away: no need to wait long
   store.SetInt("level", 3);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);

@@ -72,7 +72,7 @@ TEST_F(BaseOperationsTest, CancelPointsResetsTheScoreWithoutCallbacksUntilTheNex
   EXPECT_EQ(calls, 1);
 }
 
-struct CurveCase {
+struct OperationCurveCase {
   const char* name;
   Curve curve;
   float time;
@@ -81,13 +81,13 @@ struct CurveCase {
 };
 
 TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFraction) {
-  const CurveCase cases[] = {
+  const OperationCurveCase cases[] = {
       {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 2.5f, true, 0.325f},
       {"start of the level", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 0.f, true, 0.2f},
       {"constant curve", Curve::Constant(0.49f), 5.f, true, 0.49f},
       {"curve without keys", Curve(), 2.f, false, 0.f},
   };
-  for (const CurveCase& c : cases) {
+  for (const OperationCurveCase& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
     StartPlay();
@@ -142,20 +142,20 @@ TEST_F(BaseOperationsTest, TenPointHoleOutsideAWinnableVelocityLevelDoesNothing)
   }
 }
 
-struct EndCase {
+struct LevelEndCase {
   PointTargetType kind;
   int earlierHoleLosses;
   displayStates expected;
 };
 
 TEST_F(BaseOperationsTest, FinishingAndGameOverHolesEndTheLevel) {
-  const EndCase cases[] = {
+  const LevelEndCase cases[] = {
       {PointTargetType::GoldGameFinish, 0, displayStates::LevelCompleteScreen},
       {PointTargetType::_gameOver, 0, displayStates::GameOverScreen},
       {PointTargetType::_gameOver, 1, displayStates::GameOverScreen},
       {PointTargetType::_gameOver, 2, displayStates::ContinueAdsScreen},
   };
-  for (const EndCase& c : cases) {
+  for (const LevelEndCase& c : cases) {
     Restart();
     StartPlay();
     GameMenu::GameOverfailsCount = c.earlierHoleLosses;

@@ -46,7 +46,7 @@ TEST_F(PlayerStatsTest, LaunchSpeedsKeepTheirMaximumAndResetClearsThem) {
   EXPECT_EQ(stats->currScore, 0);
 }
 
-struct PowerCase {
+struct StatsPowerCase {
   const char* name;
   bool pushed, velocityLevel;
   float target, startedSpeed, stretch, speed, velocityPos;
@@ -54,7 +54,7 @@ struct PowerCase {
 };
 
 TEST_F(PlayerStatsTest, BallPowerFractionByLevelKind) {
-  const PowerCase cases[] = {
+  const StatsPowerCase cases[] = {
       {"ball not launched", false, false, 10.f, 0.f, 0.f, 5.f, 0.f, 1.f},
       {"against the level's reference speed", true, false, 10.f, 0.f, 0.f, 5.f, 0.f, 0.5f},
       {"against the launch speed at full pull", true, false, 0.f, 8.f, 0.5f, 4.f, 0.f, 0.25f},
@@ -63,7 +63,7 @@ TEST_F(PlayerStatsTest, BallPowerFractionByLevelKind) {
       {"a launch without pull or speed", true, false, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f},
   };
   StartPlay();
-  for (const PowerCase& c : cases) {
+  for (const StatsPowerCase& c : cases) {
     SCOPED_TRACE(c.name);
     LevelHooks::isBallPushed = [&](GameObject&) { return c.pushed; };
     LevelHooks::ballVelocityMagnitude = [&](GameObject&) { return c.speed; };

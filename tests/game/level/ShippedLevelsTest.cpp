@@ -112,7 +112,7 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
 }
 
 // Scenario lines: a shot pulled back to `pull` ("[x,y]") and let go; a tap at a world point.
-std::string Shot(const std::string& pull) {
+std::string LevelShot(const std::string& pull) {
   return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
 {"cmd":"frames","n":5}
 {"cmd":"pointer","action":"move","world":)" +
@@ -198,29 +198,30 @@ INSTANTIATE_TEST_SUITE_P(
         // pulls it over the lip; the same shot without the press scores nothing.
         PropLevelCase{"magnetButton",
                       6,
-                      Wait(7) + Shot(kPocketShot) + Frames(72) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) + Wait(3) +
-                          Shot(kPocketShot) + Wait(4) + Get(kScore),
+                      Wait(7) + LevelShot(kPocketShot) + Frames(72) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) +
+                          Wait(3) + LevelShot(kPocketShot) + Wait(4) + Get(kScore),
                       {100, 100}},
         // The automatic magnet pulls for 1.5 s after every 1.5 s of rest: a shot timed to meet it.
-        PropLevelCase{"automaticMagnet", 7, Frames(480) + Shot("[-0.15,-4.45]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"automaticMagnet", 7, Frames(480) + LevelShot("[-0.15,-4.45]") + Wait(4) + Get(kScore), {100}},
         // The gap's fire rests and burns in turn: the same straight shot goes through or is burnt.
-        PropLevelCase{"fireResting", 8, Frames(420) + Shot("[0,-4.45]") + Wait(4) + Get(kScore), {100}},
-        PropLevelCase{"fireBurning", 8, Frames(540) + Shot("[0,-4.45]") + Wait(4) + Get(kScore), {0}},
+        PropLevelCase{"fireResting", 8, Frames(420) + LevelShot("[0,-4.45]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"fireBurning", 8, Frames(540) + LevelShot("[0,-4.45]") + Wait(4) + Get(kScore), {0}},
         // The room shut off in the corner is reached through the teleport.
-        PropLevelCase{"teleport", 9, Wait(7) + Shot("[-0.4,-4.4]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"teleport", 9, Wait(7) + LevelShot("[-0.4,-4.4]") + Wait(4) + Get(kScore), {100}},
         // The cage door: bounced off while shut; the switcher (and the 25 beyond it); in through it.
         PropLevelCase{"switcher",
                       10,
-                      Wait(7) + Shot("[0,-4.45]") + Wait(8) + Get(kScore) +
-                          Get("#door:DoorsForSwitcher.activatedState") + Shot("[-0.4,-4.4]") + Wait(8) + Get(kScore) +
-                          Get("#door:DoorsForSwitcher.activatedState") + Shot("[0,-4.45]") + Wait(8) + Get(kScore),
+                      Wait(7) + LevelShot("[0,-4.45]") + Wait(8) + Get(kScore) +
+                          Get("#door:DoorsForSwitcher.activatedState") + LevelShot("[-0.4,-4.4]") + Wait(8) +
+                          Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") + LevelShot("[0,-4.45]") +
+                          Wait(8) + Get(kScore),
                       {0, false, 25, true, 125}},
         // The pump in the gap: its left side, its right side off the deflector, then through the wreck.
         PropLevelCase{"waterPump",
                       11,
-                      Wait(7) + Shot("[-0.2,-4.45]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
-                          Shot("[-0.45,-4.5]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
-                          Shot("[-0.25,-4.5]") + Wait(8) + Get(kScore),
+                      Wait(7) + LevelShot("[-0.2,-4.45]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
+                          LevelShot("[-0.45,-4.5]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
+                          LevelShot("[-0.25,-4.5]") + Wait(8) + Get(kScore),
                       {"LeftDestroyed", "AllDestroyed", 100}},
         // The crate in the gap: bounced off; the train tapped drives it away; through the gap, then
         // the clock runs out with the target reached.

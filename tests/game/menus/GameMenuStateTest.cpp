@@ -7,13 +7,13 @@ namespace {
 
 class GameMenuStateTest : public MenuFixture {};
 
-struct ScreenCase {
+struct MenuScreenCase {
   displayStates state;
   const char* container;  // shown on entry; nullptr for none
 };
 
 TEST_F(GameMenuStateTest, EveryScreenButTheHudStopsTheGameAndShowsItsContainer) {
-  const ScreenCase cases[] = {
+  const MenuScreenCase cases[] = {
       {displayStates::MenuScreen, "MainMenu"},
       {displayStates::hudScreen, "KeptHud"},
       {displayStates::scoreScreen, "Scores"},
@@ -26,7 +26,7 @@ TEST_F(GameMenuStateTest, EveryScreenButTheHudStopsTheGameAndShowsItsContainer) 
       {displayStates::CreditsScreen, "Credits"},
       {displayStates::ContinueAdsScreen, "ContinueScreen"},
   };
-  for (const ScreenCase& c : cases) {
+  for (const MenuScreenCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     menu->CloaseAllContainers();
     Time::timeScale = 0.5f;  // a level's own scale is replaced on every change

@@ -92,7 +92,7 @@ TEST_F(ShippedMenusTest, TheStartSceneOpensOnTheMainMenuOverAFrozenScene) {
     EXPECT_FALSE(Get(slot).is_null()) << slot << ": every kept container is registered";
 }
 
-struct ScreenCase {
+struct ShippedScreenCase {
   const char* method;
   json args;
   const char* screen;
@@ -101,7 +101,7 @@ struct ScreenCase {
 
 TEST_F(ShippedMenusTest, EveryScreenShowsItsOwnContainerAndNoOther) {
   StartScene();
-  const ScreenCase cases[] = {
+  const ShippedScreenCase cases[] = {
       {"LevelSelectContainer", json::array(), "LevelSelectScreen", "levelSelect"},
       {"LevelSelectScoreContainer", json::array(), "LevelSelectScreen", "levelSelect"},
       {"OptionsContainer", json::array(), "OptionsScreen", "options"},
@@ -114,7 +114,7 @@ TEST_F(ShippedMenusTest, EveryScreenShowsItsOwnContainerAndNoOther) {
       {"HudContainer", json::array(), "hudScreen", "hud"},
       {"MenuContainer", json::array(), "MenuScreen", "menu"},
   };
-  for (const ScreenCase& c : cases) {
+  for (const ShippedScreenCase& c : cases) {
     SCOPED_TRACE(c.method);
     Do({{"cmd", "call"}, {"path", "#menu:GameMenu"}, {"method", c.method}, {"args", c.args}});
     Frames(1);

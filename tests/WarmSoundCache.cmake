@@ -1,0 +1,13 @@
+# Empties the tests' shared sound cache and renders the clips of the shipped content and of the
+# test fixtures into it once, so that every test process reads them instead of rendering them.
+# Inputs: CACHE_DIR, DATA_DIR, HOLESHOT_BINARY, CONTENT_DIR, FIXTURES_DIR.
+file(REMOVE_RECURSE "${CACHE_DIR}" "${DATA_DIR}")
+set(ENV{HOLESHOT_SOUND_CACHE} "${CACHE_DIR}")
+foreach(content IN ITEMS "${CONTENT_DIR}" "${FIXTURES_DIR}")
+  execute_process(
+    COMMAND "${HOLESHOT_BINARY}" check --content "${content}" --data-dir "${DATA_DIR}"
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+endforeach()
+file(GLOB clips "${CACHE_DIR}/*.clip")
+list(LENGTH clips count)
+message(STATUS "sound cache ${CACHE_DIR}: ${count} clips")
