@@ -99,7 +99,11 @@ void BoxHand::PlacePart(std::size_t k, float t) {
 
 void BoxHand::Update() {
   float t = Mathf::Clamp01(animTimePos);
-  for (std::size_t k = 0; k < AssignedObjectsRuntime.size(); ++k) PlacePart(k, t);
+  // The poses stand still while the blend does: an arm at rest costs nothing.
+  if (t != placedBlend_) {
+    for (std::size_t k = 0; k < AssignedObjectsRuntime.size(); ++k) PlacePart(k, t);
+    placedBlend_ = t;
+  }
   if (Handle_activated || InternalanimTime_speed <= 0.f) animTimePos += InternalanimTime_speed * Time::deltaTime;
   GameMenu* menu = GameMenu::instance();
   if (menu && menu->gameActive && AssignedObjectsRuntime.size() > kTouchPart) {

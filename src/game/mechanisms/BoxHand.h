@@ -140,5 +140,7 @@ class BoxHand final : public Component, public OnetriggerBase {
 
   RoutineHandle slow_;
   RoutineHandle carryLimit_;
+  /// The blend the parts were last placed at; none yet.
+  float placedBlend_ = -1.f;
   bool ballInFront_ = false;
 };
