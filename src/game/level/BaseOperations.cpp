@@ -8,6 +8,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "game/tooltips/tooltipEvent.h"
 
 namespace {
 constexpr float kPopupSeconds = 4.f;
@@ -62,7 +63,7 @@ void BaseOperations::ReachedTarget() {
   // The copy takes the template's place: while it lives it is active, then the slot empties,
   // so this pop-up and its tooltip come once per level.
   *slot = copy;
-  if (LevelHooks::showEndGameTooltip) LevelHooks::showEndGameTooltip();
+  tooltipEvent::ShowEndGameTooltip();
   if (rules.isMultiBallToHoleLevel && LevelHooks::revertHolesToInitialState) LevelHooks::revertHolesToInitialState();
 }
 

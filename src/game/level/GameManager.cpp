@@ -13,6 +13,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "game/tooltips/ToolTipManager.h"
 
 HOLESHOT_COMPONENT(GameManager);
 

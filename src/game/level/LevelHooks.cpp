@@ -23,7 +23,6 @@ void LevelHooks::Reset() {
   revertHolesToInitialState = nullptr;
   multiPushPossible = nullptr;
   enableBigBallPushing = nullptr;
-  showEndGameTooltip = nullptr;
   resetActivationPlaneCounter = nullptr;
   playSound = nullptr;
   oneTriggeredPlay = nullptr;

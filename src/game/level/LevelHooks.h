@@ -67,8 +67,6 @@ struct LevelHooks final {
   static inline std::function<bool(Component& multiPush)> multiPushPossible;
   /// `PlayerManipulatedSnails.enableBigBallPushing()` of the given component.
   static inline std::function<void(Component& snails)> enableBigBallPushing;
-  /// `tooltipEvent.ShowEndGameTooltip()`.
-  static inline std::function<void()> showEndGameTooltip;
   /// `PlaneObj.ResetActivationPlaneCounter()`.
   static inline std::function<void()> resetActivationPlaneCounter;
 

@@ -8,6 +8,7 @@
 #include "game/localisation/UITextLanguageOperator.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/tooltips/tooltipEvent.h"
 
 HOLESHOT_COMPONENT(LanguageSelector);
 HOLESHOT_ENUM(LanguageSelector::Language, {{"Russian", 0}, {"English", 1}});
@@ -38,7 +39,7 @@ void LanguageSelector::Choose(int number) {
   selectedLanguageNum = number;
   PlayerPrefsHook::SetInt(PrefsKeys::Language, number);
   UITextLanguageOperator::ChangeLanguage(number);
-  if (setTooltipLanguage) setTooltipLanguage(number);
+  tooltipEvent::changeLanguage(number);
   if (FlagsContainer) FlagsContainer->SetActive(false);
   ShowFlag(number);
 }

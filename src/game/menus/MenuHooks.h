@@ -3,20 +3,10 @@
 
 #include "engine/core/Ref.h"
 
-class GameObject;
-
-/// Calls the menus make into props and helpers that arrive with their own subsystems (the tooltip
-/// manager, the plane bonus, the big-ball control, the electric-field prop). The owner fills a
+/// Calls the menus make into props and helpers that arrive with their own subsystems (the plane
+/// bonus, the big-ball control, the electric-field prop). The owner fills a
 /// slot when it registers; an empty slot skips the step that needs it.
 struct MenuHooks final {
-  // --- tooltip manager ---
-  /// `ToolTipManager.ResetCounter()`.
-  static inline std::function<void()> resetTooltipCounter;
-  /// `ToolTipManager.CloseBigTooltip()`.
-  static inline std::function<void()> closeBigTooltip;
-  /// `ToolTipManager.SmallTooltipTextObject`, null without a manager.
-  static inline std::function<GameObject*()> smallTooltipTextObject;
-
   // --- plane bonus of the level ---
   /// `PlaneObj.activationPlaneCount`.
   static inline std::function<int()> activationPlaneCount;

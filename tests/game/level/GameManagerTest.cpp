@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/LevelFixture.h"
+#include "game/tooltips/tooltipEvent.h"
 
 namespace {
 
@@ -121,10 +122,13 @@ TEST_F(GameManagerTest, TimeOutDecidesByTheLevelsRules) {
 TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTimeOut) {
   StartPlay();
   GameObject& hud = *GameObject::Find("Hud");
+  auto* endTip = GameObject::Find("End Of Level Tip")->GetComponent<tooltipEvent>();
   stats->addScore(30);
-  EXPECT_EQ(fakes.tooltips, 0);
+  Frames(2);
+  EXPECT_FALSE(endTip->isShowed);
   stats->addScore(20);
-  EXPECT_EQ(fakes.tooltips, 1);
+  Frames(2);
+  EXPECT_TRUE(endTip->isShowed) << "the end-of-level tip goes with the pop-up";
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 1);
   ASSERT_TRUE(fakes.levelCompletedText);
   EXPECT_TRUE(fakes.levelCompletedText->activeSelf()) << "the copy takes the template's place";
@@ -132,7 +136,6 @@ TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTim
 
   stats->addScore(10);
   Seconds(4.5f);  // many ticks, and the copy is gone after 4 s
-  EXPECT_EQ(fakes.tooltips, 1);
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 0);
   EXPECT_FALSE(fakes.levelCompletedText) << "the shown copy no longer exists";
   EXPECT_EQ(fakes.holeReverts, 0) << "not a multi-ball level";

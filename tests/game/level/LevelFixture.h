@@ -23,7 +23,6 @@ struct FakeNeighbours {
   Ref<GameObject> nextBall;
   std::vector<std::string> sounds;                              // play()
   std::vector<std::pair<std::string, std::string>> onceSounds;  // OneTriggeredPlay()
-  int tooltips = 0;
   int holeReverts = 0;
   std::vector<float> powerChanges;
   Ref<GameObject> levelCompletedText, resetPointsText, timeAddedText;
@@ -41,7 +40,6 @@ struct FakeNeighbours {
     LevelHooks::oneTriggeredPlay = [this](const std::string& s, const std::string& k) {
       onceSounds.emplace_back(s, k);
     };
-    LevelHooks::showEndGameTooltip = [this] { ++tooltips; };
     LevelHooks::revertHolesToInitialState = [this] { ++holeReverts; };
     LevelHooks::changeBallPower = [this](float m) { powerChanges.push_back(m); };
     LevelHooks::levelCompletedText = [this] { return &levelCompletedText; };

@@ -17,6 +17,7 @@
 #include "game/localisation/UITextLanguageOperator.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/tooltips/tooltipEvent.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -36,10 +37,10 @@ class LanguageSwitchingTest : public EngineFixture {
       unsetenv(v);
     }
     ResetRun();
-    LanguageSelector::setTooltipLanguage = [this](int n) { tooltipLanguage = n; };
+    tooltipEvent::selectLanguageTextToShow = kUntold;
   }
   void TearDown() override {
-    LanguageSelector::setTooltipLanguage = nullptr;
+    tooltipEvent::selectLanguageTextToShow = 0;
     EngineFixture::TearDown();
     KeyValueStore::Current().Close();
     ResetRun();
@@ -87,7 +88,8 @@ class LanguageSwitchingTest : public EngineFixture {
 
   fs::path dir;
   std::vector<std::pair<std::string, std::string>> savedEnv;
-  int tooltipLanguage = -99;
+  /// The help texts' language before the chooser told them one.
+  static constexpr int kUntold = -99;
 };
 
 struct StartCase {
@@ -116,7 +118,7 @@ TEST_P(LanguageAtStartTest, StoredChoiceElseDesktopLanguage) {
 
   ResetRun();  // the decision was saved at once
   EXPECT_EQ(PlayerPrefsHook::GetInt(PrefsKeys::Language, -1), c.language);
-  EXPECT_EQ(tooltipLanguage, c.language == -1 ? -99 : c.language);
+  EXPECT_EQ(tooltipEvent::selectLanguageTextToShow, c.language == -1 ? kUntold : c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageAtStartTest,
