@@ -137,10 +137,14 @@ int main(int argc, char** argv) {
   for (const Case& c :
        {Case{"BM_ShotForked", BM_ShotForked, false}, Case{"BM_ShotFramesAlone", BM_ShotFramesAlone, true},
         Case{"BM_ForkAlone", BM_ForkAlone, false}}) {
-    // Each shot runs in another process: the time that counts is the wall clock's, not this one's.
-    auto* b = benchmark::RegisterBenchmark(c.name, c.run)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    auto* b = benchmark::RegisterBenchmark(c.name, c.run)->Arg(1)->Unit(benchmark::kMillisecond);
     if (busiest > 1) b->Arg(busiest);
-    if (c.manualTime) b->UseManualTime();
+    // Each shot runs in another process: the time that counts is the wall clock's (or the copy's
+    // own measure of its frames), never this process's CPU time.
+    if (c.manualTime)
+      b->UseManualTime();
+    else
+      b->UseRealTime();
     b->Repetitions(5)->ReportAggregatesOnly(true);
   }
   benchmark::RunSpecifiedBenchmarks();

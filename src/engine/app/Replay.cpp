@@ -9,7 +9,8 @@
 using nlohmann::json;
 
 namespace {
-constexpr int kMaxFrames = 100'000'000;
+// Some forty-six hours at sixty frames a second: more is not a recording but a broken file.
+constexpr int kMaxFrames = 10'000'000;
 
 /// A fault found in a parsed file: the JSON pointer of the field and why.
 struct Fault {

@@ -1,6 +1,7 @@
 #include "engine/app/ReplayEvent.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/app/ReplayNumbers.h"

@@ -1,5 +1,7 @@
 #include "engine/app/RunOutcome.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/PlayProbe.h"
 #include "engine/app/ReplayNumbers.h"
 #include "engine/app/StateHash.h"

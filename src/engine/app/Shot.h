@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 /// One shot the solver makes: aim and pull, and the hint variant it comes with.
 struct Shot {
@@ -10,9 +10,8 @@ struct Shot {
   /// The hint variant (ShotDriver::variants()), -1 for none.
   int variant = -1;
 
-  nlohmann::json ToJson() const { return {angle, pull, variant}; }
-  static Shot FromJson(const nlohmann::json& j) {
-    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<int>()};
-  }
+  /// [angle, pull, variant].
+  nlohmann::json ToJson() const;
+  static Shot FromJson(const nlohmann::json& j);
   bool operator==(const Shot&) const = default;
 };

@@ -134,7 +134,7 @@ bool ShotDriver::Play(const Shot& shot, int maxFrames) {
   int start = Time::frameCount + 1;
   if (hint && hint->trigger == SolverHintTrigger::Ready) {
     Schedule(*hint, start + Frames(variant->delay));
-    start += Frames(variant->delay) + hint->span() + 1;
+    start += Frames(variant->delay) + hint->span() + 1 + Frames(hint->settle);
     for (int f = Time::frameCount + 1; f < start; f = Time::frameCount + 1) Frame();
     aim = Ready();
     if (!aim) return false;

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 /// What became of a shot, once its ball has ended: the score it left, whether it won or lost the
@@ -21,21 +21,6 @@ struct ShotResult {
   /// The shot was simulated at all (false: its process failed).
   bool valid = false;
 
-  nlohmann::json ToJson() const {
-    return {{"score", score},     {"gained", gained}, {"won", won},   {"lost", lost},  {"ready", ready},
-            {"changed", changed}, {"left", timeLeft}, {"hash", hash}, {"valid", valid}};
-  }
-  static ShotResult FromJson(const nlohmann::json& j) {
-    ShotResult r;
-    r.score = j.value("score", 0);
-    r.gained = j.value("gained", 0);
-    r.won = j.value("won", false);
-    r.lost = j.value("lost", false);
-    r.ready = j.value("ready", false);
-    r.changed = j.value("changed", false);
-    r.timeLeft = j.value("left", 0.f);
-    r.hash = j.value("hash", "");
-    r.valid = j.value("valid", false);
-    return r;
-  }
+  nlohmann::json ToJson() const;
+  static ShotResult FromJson(const nlohmann::json& j);
 };

@@ -1,5 +1,7 @@
 #include "engine/app/SolveResult.h"
 
+#include <nlohmann/json.hpp>
+
 nlohmann::json SolveResult::ToJson() const {
   nlohmann::json shotList = nlohmann::json::array();
   for (const Shot& s : shots) shotList.push_back(s.ToJson());

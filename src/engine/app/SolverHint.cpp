@@ -29,6 +29,7 @@ void SolverHint::Reflect(Reflector& r) {
   r.Field("label", label);
   r.Field("trigger", trigger);
   r.Field("delays", delays);
+  r.Field("settle", settle);
   r.Field("path", path);
   r.Field("equals", equals);
   r.Field("inputs", inputs);

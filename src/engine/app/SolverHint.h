@@ -35,6 +35,8 @@ class SolverHint final : public Component {
   /// Release and Ready: seconds after the trigger; the solver tries each as a shot of its own, and
   /// the shot without the hint too.
   std::vector<float> delays{0.f};
+  /// Ready: seconds the press waits after the hint's last input (a prop that must move first).
+  float settle = 0.f;
   /// Condition: the path (as the scenario runner reads it) and the value that fires the hint, each
   /// time the path comes to read it.
   std::string path;

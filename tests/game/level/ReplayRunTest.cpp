@@ -17,7 +17,6 @@ using nlohmann::json;
 std::string Temp(const std::string& name) {
   return ::testing::TempDir() + "replay_" + std::to_string(getpid()) + "_" + name;
 }
-std::string DataArgs() { return " --data-dir " + Temp("data"); }
 
 /// The last line that is a JSON object: the outcome line of a replay.
 json Outcome(const BinaryResult& r) {
@@ -52,13 +51,13 @@ class ReplayRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     file = Temp("recorded.json");
-    BinaryResult r = RunHoleshot("run - --record " + file + DataArgs(), kScript);
+    BinaryResult r = RunHoleshot("run - --record " + file, kScript);
     ASSERT_EQ(r.exitCode, 0);
     std::string error;
     ASSERT_TRUE(Replay::Load(file, recorded, error)) << error;
   }
   static BinaryResult Play(const std::string& replayFile, const std::string& more = "") {
-    return RunHoleshot("replay " + replayFile + more + DataArgs(), "", "", true);
+    return RunHoleshot("replay " + replayFile + more, "", "", true);
   }
   static inline std::string file;
   static inline Replay recorded;

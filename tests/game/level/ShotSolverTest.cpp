@@ -36,9 +36,7 @@ class ShotSolverTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(content); }
 
-  static std::string Args() {
-    return "--content " + content.string() + " --data-dir " + (content.parent_path() / "solver_data").string();
-  }
+  static std::string Args() { return "--content " + content.string(); }
   static inline fs::path content;
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,8 +42,7 @@ TEST_P(SolutionsTest, TheLevelIsWonByItsSolution) {
                                 << ") has no solution: " << file.string()
                                 << " is missing. Record one, or regenerate them all with "
                                 << "scripts/solutions.sh write (README, \"Solutions\")";
-  BinaryResult r = RunHoleshot("replay " + file.string() + " --check --data-dir " + ::testing::TempDir() +
-                               "solutions-data-" + std::to_string(getpid()));
+  BinaryResult r = RunHoleshot("replay " + file.string() + " --check");
   ASSERT_FALSE(r.lines.empty()) << file.string() << " did not play";
   json outcome = json::parse(r.lines.back(), nullptr, false);
   EXPECT_EQ(r.exitCode, 0) << file.string() << " does not win " << level.stem << ": " << r.lines.back();
@@ -57,13 +55,12 @@ TEST_P(SolutionsTest, TheLevelIsWonByItsSolution) {
 INSTANTIATE_TEST_SUITE_P(BuildList, SolutionsTest, ::testing::ValuesIn(BuildLevels()),
                          [](const ::testing::TestParamInfo<Level>& info) { return info.param.stem; });
 
-// The same solution played twice gives the very same state, the hash as its recording printed
-// it when the content is still the one it was recorded with.
+// The same solution played twice gives the very same state (test.sh compares the outcomes of
+// every solution in the optimised and the sanitizer build).
 TEST(SolutionsDeterminismTest, TheSameReplayGivesTheSameHashEveryTime) {
   const fs::path file = fs::path(HOLESHOT_CONTENT_DIR) / "solutions" / "level01.json";
   ASSERT_TRUE(fs::exists(file));
-  const std::string args =
-      "replay " + file.string() + " --data-dir " + ::testing::TempDir() + "determinism-" + std::to_string(getpid());
+  const std::string args = "replay " + file.string();
   BinaryResult first = RunHoleshot(args), second = RunHoleshot(args);
   ASSERT_FALSE(first.lines.empty());
   ASSERT_FALSE(second.lines.empty());
