@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The levels' solutions (content/solutions/, one winning replay per level of the build list).
 #
-#   scripts/solutions.sh write [BINARY [OPTION…]]       solve every level and write the wins (a recorded
-#                                                       solution stays where the solver finds none), and
-#                                                       the solver's table in docs/levels.md; options go
-#                                                       to `holeshot solve` (--workers 2)
+#   scripts/solutions.sh write [BINARY [OPTION…]]       record the scripted solutions again
+#                                                       (scripts/solutions/STEM.txt), solve every level,
+#                                                       write the wins (a recorded solution stays where the
+#                                                       solver finds none) and the solver's table in
+#                                                       docs/levels.md; options go to `holeshot solve`
 #   scripts/solutions.sh check [BINARY]                 play every solution with --check
 #   scripts/solutions.sh record LEVEL SCRIPT [BINARY]   record a scenario script as level LEVEL's solution
+#                                                       (the script is kept in scripts/solutions/)
 #   scripts/solutions.sh compare BUILD_A BUILD_B        the outcomes two builds' tests wrote must agree
 #
 # BINARY defaults to the first holeshot found in build/ci, build/rel and build. Solutions are made
@@ -36,6 +38,15 @@ case "${1:-}" in
     data=$(fresh_data)
     report="$data/levels-table.md"
     status=0
+    # Levels the solver cannot win keep a solution recorded from a scenario script; recorded again
+    # first, so that it is made with the content as it is now.
+    for script in scripts/solutions/*.txt; do
+      [ -e "$script" ] || continue
+      stem=$(basename "$script" .txt)
+      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 \
+        "$bin" run "$script" --record "content/solutions/$stem.json" --data-dir "$(fresh_data)" >/dev/null ||
+        echo "solutions: $script no longer plays as it did" >&2
+    done
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 \
       "$bin" solve --all --write-solutions --report "$report" --data-dir "$data" "$@" >/dev/null || status=$?
     # The table between its two markers in docs/levels.md is replaced by the new one.
@@ -76,6 +87,8 @@ PY
   record)
     level=${2:?"record LEVEL SCRIPT [BINARY]"}
     script=${3:?"record LEVEL SCRIPT [BINARY]"}
+    # The script is kept, so that `write` can record it again after the levels change.
+    cp "$script" "scripts/solutions/$(stem_of "$level").txt" 2>/dev/null || true
     bin=$(binary "${4:-}")
     data=$(fresh_data)
     out="content/solutions/$(stem_of "$level").json"
@@ -105,7 +118,7 @@ PY
     exit $status
     ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

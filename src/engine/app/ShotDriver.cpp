@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 PlayProbe::Outcome Read() {
@@ -27,10 +28,15 @@ int Frames(float seconds) { return static_cast<int>(std::lround(seconds / ShotDr
 }  // namespace
 
 ShotDriver::ShotDriver(Engine& engine) : engine_(engine) {
-  std::vector<Component*> live;
-  engine_.CollectActiveComponents(live);
-  for (Component* c : live)
-    if (auto* hint = dynamic_cast<SolverHint*>(c)) hints_.push_back(hint);
+  // A hint is data, not behaviour: one on a screen hidden for now counts as well. The same hint
+  // twice (a screen kept from an earlier scene beside the new one's) counts once.
+  for (SolverHint* hint : Object::FindObjectsOfType<SolverHint>(true)) {
+    bool twin = std::any_of(hints_.begin(), hints_.end(), [hint](const SolverHint* h) {
+      return h->label == hint->label && h->trigger == hint->trigger && h->path == hint->path &&
+             h->equals == hint->equals;
+    });
+    if (!twin) hints_.push_back(hint);
+  }
   for (std::size_t i = 0; i < hints_.size(); ++i) {
     if (hints_[i]->trigger == SolverHintTrigger::Condition) continue;
     for (float delay : hints_[i]->delays)
@@ -104,15 +110,25 @@ void ShotDriver::QueueDue() {
       Input::QueueKey(p.event.text, p.event.down);
       continue;
     }
-    Vec2 world = p.world;
-    if (p.target) {
-      const SolverHint::Input& in = p.target->inputs[static_cast<std::size_t>(p.input)];
-      world = in.target ? Vec2(in.target->transform().position()) : in.world;
-    }
     // Through the pointer's own path, so that a level in touch mode gets a finger.
-    Input::QueuePointer(p.event.action, Input::worldToScreen ? Input::worldToScreen(world) : world);
+    Input::QueuePointer(p.event.action, ScreenPoint(p));
   }
   std::erase_if(pending_, [next](const Pending& p) { return p.frame <= next; });
+}
+
+Vec2 ShotDriver::ScreenPoint(const Pending& p) {
+  Vec2 world = p.world;
+  if (p.target) {
+    const SolverHint::Input& in = p.target->inputs[static_cast<std::size_t>(p.input)];
+    GameObject* target = in.target.get();
+    // A widget is pressed in the middle of its rect on the screen; a prop at its position.
+    if (auto* rect = target ? target->GetComponent<RectTransform>() : nullptr) {
+      const Rect& r = rect->screenRect();
+      return {r.x + r.width / 2.f, r.y + r.height / 2.f};
+    }
+    world = target ? Vec2(target->transform().position()) : in.world;
+  }
+  return Input::worldToScreen ? Input::worldToScreen(world) : world;
 }
 
 bool ShotDriver::WaitReady(int maxFrames) {

@@ -59,6 +59,7 @@ class ShotDriver final {
   void Schedule(const SolverHint& hint, int firstFrame);
   void Pointer(int frame, InputEvent::Action action, Vec2 world);
   void QueueDue();
+  static Vec2 ScreenPoint(const Pending& p);
   void FireConditions();
 
   Engine& engine_;

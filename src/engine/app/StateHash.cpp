@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/app/ContentHash.h"
@@ -19,6 +20,10 @@ class Hasher {
     h_ = ContentHash::Fnv1a(std::string_view(bytes, 4), h_);
   }
   void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
+  void Add(const std::string& text) {
+    h_ = ContentHash::Fnv1a(text, h_);
+    h_ = ContentHash::Fnv1a(std::string_view("\0", 1), h_);
+  }
   void Add(int i) { Add(static_cast<std::uint32_t>(i)); }
   void Add(Vec2 v) {
     Add(v.x);
@@ -38,6 +43,7 @@ class Hasher {
 
 std::string StateHash::Of(Engine& engine) {
   Hasher h;
+  for (Scene* scene : engine.loadedScenes()) h.Add(scene->name);
   std::vector<Component*> live;
   engine.CollectActiveComponents(live);
   for (Component* c : live) {
