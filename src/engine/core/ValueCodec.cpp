@@ -231,8 +231,8 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         }
       }
       if (!type.accepts(o)) {
-        errors.push_back(
-            {pointer, "reference " + Describe(j) + " is not a " + type.name.substr(4, type.name.size() - 5)});
+        errors.push_back({pointer, "reference " + Describe(j) + " is not " +
+                                       (type.refClasses.rfind("one of ", 0) == 0 ? "" : "a ") + type.refClasses});
         return false;
       }
       ref->SetObject(o);

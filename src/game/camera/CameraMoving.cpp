@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,9 +18,10 @@
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
 #include "game/level/GameManager.h"
-#include "game/menus/GameMenu.h"
+#include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(CameraMoving);
+HOLESHOT_RUN_STATICS(CameraMoving);
 
 namespace {
 // The standard first-order follow: x += dt * (target - x) * k.
@@ -75,8 +77,7 @@ bool CameraMoving::IsObjectinCameraArea(Vec2 pos) const {
 void CameraMoving::Update() {
   UpdateViewCorners();
   if (!CanAcessVars) return;
-  GameMenu* menu = GameMenu::instance();
-  if (menu && menu->gameActive) {
+  if (MenuState::GameActive()) {
     float realDt = Time::unscaledDeltaTime;
     Zoom(realDt);
     int scrolled = PlayerScroll(Time::deltaTime);

@@ -6,11 +6,11 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallHooks.h"
 #include "game/ball/MainPlayer.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
@@ -18,6 +18,7 @@
 #include "game/mechanisms/MechanismHooks.h"
 
 HOLESHOT_COMPONENT(FireEmiter);
+HOLESHOT_RUN_STATICS(FireEmiter);
 
 namespace {
 using Mode = FireEmiter::FireEmitterActivationType;
@@ -41,9 +42,8 @@ void FireEmiter::Start() {
       if (FireEmiter* e = self.get()) e->WaitForFirstStartPlayerBall();
     });
   DrawDelay();
-  ++innerActivationCounter;
   // The launcher raises its push event only while some emitter exists.
-  BallHooks::createdFireEmitters = [] { return innerActivationCounter; };
+  ++innerActivationCounter;
   if (_activationType == Mode::FromStartPrepareActivate && launcher)
     launcher->onPushDeactivatedCallback.push_back([self = Ref<FireEmiter>(this)] {
       if (FireEmiter* e = self.get()) e->DeactivateEmiterByCollision();

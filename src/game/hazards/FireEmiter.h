@@ -76,7 +76,7 @@ class FireEmiter final : public Component {
   void OnTriggerExit2D(Collider2D& other) override;
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
-  /// Empties the counter (a test's clean start).
+  /// The counter at launch.
   static void ResetForNewRun();
 
  private:

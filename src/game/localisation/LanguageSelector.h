@@ -19,8 +19,8 @@ class LanguageSelector final : public Component {
 
   /// The language in force for the run; -1 at launch.
   static inline int selectedLanguageNum = -1;
-  /// Sets the tutorial tooltips' own language (their selectLanguageTextToShow); installed by the
-  /// tooltips, empty while there are none.
+  /// Waits for `ToolTipManager`: sets the tooltips' own language (their static
+  /// `selectLanguageTextToShow`); empty while there are no tooltips.
   static inline std::function<void(int)> setTooltipLanguage;
 
   /// The panel with one flag button per language.
@@ -31,6 +31,8 @@ class LanguageSelector final : public Component {
   std::vector<std::string> FlagImages;
 
   static int SelectedLanguageNum() { return selectedLanguageNum; }
+  /// The language undecided, as at launch.
+  static void ResetForNewRun();
   /// Flag buttons: choose the language, store it, switch the scene texts, hide the flag panel.
   void changeToRussian();
   void changeToEnglish();

@@ -1,38 +1,42 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/Ref.h"
-
 class GameObject;
 
-/// Calls the menus make into props and helpers that arrive with their own subsystems (the tooltip
-/// manager, the plane bonus, the big-ball control, the electric-field prop). The owner fills a
-/// slot when it registers; an empty slot skips the step that needs it.
+/// Calls of the menus and the HUD into props that are not built yet. Each slot names the class it
+/// waits for; an empty slot skips the step, as a missing optional object does.
 struct MenuHooks final {
-  // --- tooltip manager ---
-  /// `ToolTipManager.ResetCounter()`.
+  /// Waits for `ToolTipManager`: its `ResetCounter()`.
   static inline std::function<void()> resetTooltipCounter;
-  /// `ToolTipManager.CloseBigTooltip()`.
+  /// Waits for `ToolTipManager`: its `CloseBigTooltip()`.
   static inline std::function<void()> closeBigTooltip;
-  /// `ToolTipManager.SmallTooltipTextObject`, null without a manager.
+  /// Waits for `ToolTipManager`: its `SmallTooltipTextObject`, null without a manager.
   static inline std::function<GameObject*()> smallTooltipTextObject;
 
-  // --- plane bonus of the level ---
-  /// `PlaneObj.activationPlaneCount`.
+  /// Waits for `PlaneObj`: its static `activationPlaneCount`.
   static inline std::function<int()> activationPlaneCount;
-  /// `PlaneObj.LevelPlane.ChangeSideOffset(val)`.
+  /// Waits for `PlaneObj`: `LevelPlane.ChangeSideOffset(val)`.
   static inline std::function<void(float val)> changePlaneSideOffset;
-  /// `PlaneObj.LevelPlane.ActivateBySlider()`.
+  /// Waits for `PlaneObj`: `LevelPlane.ActivateBySlider()`.
   static inline std::function<void()> activatePlaneBySlider;
-  /// `PlaneObj.LevelPlane.ShowActivationButton()`.
+  /// Waits for `PlaneObj`: `LevelPlane.ShowActivationButton()`.
   static inline std::function<void()> showPlaneActivationButton;
 
-  // --- other props ---
-  /// `ActivatePlaceObject()` of the level's big-ball control.
+  /// Waits for `PlayerManipulatedSnails`: its `ActivatePlaceObject()`.
   static inline std::function<void()> activatePlaceObject;
-  /// `ShowElectrofor` of the level's electric-field prop.
+  /// Waits for `ElectroforBehaviour`: its `ShowElectrofor`.
   static inline std::function<bool()> showElectrofor;
 
-  /// Empties every slot (a test's clean start).
-  static void Reset();
+  /// Empties every slot.
+  static void ResetForNewRun() {
+    resetTooltipCounter = nullptr;
+    closeBigTooltip = nullptr;
+    smallTooltipTextObject = nullptr;
+    activationPlaneCount = nullptr;
+    changePlaneSideOffset = nullptr;
+    activatePlaneBySlider = nullptr;
+    showPlaneActivationButton = nullptr;
+    activatePlaceObject = nullptr;
+    showElectrofor = nullptr;
+  }
 };

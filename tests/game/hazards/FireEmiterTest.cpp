@@ -14,14 +14,6 @@ using Mode = FireEmiter::FireEmitterActivationType;
 /// catapult; a fire at (0, 1) is crossed about half a second after the release.
 class FireEmiterTest : public BallFixture {
  protected:
-  void SetUp() override {
-    FireEmiter::ResetForNewRun();
-    BallFixture::SetUp();
-  }
-  void TearDown() override {
-    BallFixture::TearDown();
-    FireEmiter::ResetForNewRun();
-  }
   /// A fire with its flame picture, started on the next frame.
   FireEmiter* Fire(Vec2 at, Mode mode, float delay = 0.5f, float period = 2.f) {
     GameObject* object = GameObject::Create("Fire");

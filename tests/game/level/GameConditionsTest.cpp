@@ -1,22 +1,35 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
+#include "game/level/LevelHooks.h"
 
 namespace {
 
-/// A hole with its points, and a box hand with its tempo, as the rules see them.
-class ConditionsTestProp final : public Component {
+/// A box hand with its tempo, as the rules see it through their slots until the box hand lands.
+class TestBoxHand final : public Component {
  public:
-  int PointsAmount = 0;
   BoxHandTempo tempo{2.f, 1.f, 4.f};
   std::function<void()> onPush, onWin;
 };
 
 class GameConditionsTest : public LevelFixture {
  protected:
-  ConditionsTestProp* Prop(const char* name) { return GameObject::Create(name)->AddComponent<ConditionsTestProp>(); }
-  static ConditionsTestProp& As(Component& c) { return static_cast<ConditionsTestProp&>(c); }
+  TestBoxHand* BoxHand(const char* name) { return GameObject::Create(name)->AddComponent<TestBoxHand>(); }
+  static TestBoxHand& As(Component& c) { return static_cast<TestBoxHand&>(c); }
+  /// The scene's ball floats on a body of its own at the given speed.
+  void SetBallSpeed(float speed) {
+    if (!ball->rb) {
+      auto* body = ball->gameObject().AddComponent<Rigidbody2D>();
+      body->gravityScale = 0.f;
+      ball->rb = body;
+    }
+    ball->rb->SetVelocity({speed, 0.f});
+  }
 };
 
 struct TurboCase {
@@ -36,7 +49,7 @@ TEST_F(GameConditionsTest, StartDerivesTheTurboScaleAndTheBallPower) {
     rules->levelTimeScale = 0.8f;
     StartPlay();
     EXPECT_FLOAT_EQ(rules->turboTimeScaledComputed, c.expected);
-    EXPECT_EQ(fakes.powerChanges, std::vector<float>{c.power});
+    EXPECT_FLOAT_EQ(Ball::maxDragDistance, Mathf::Clamp(2.f * c.power, 0.5f, 2.f)) << "from the full pull of a run";
     if (!c.velocity) {
       EXPECT_FLOAT_EQ(rules->CurrentTimeConstant, 0.8f);
     }
@@ -44,23 +57,19 @@ TEST_F(GameConditionsTest, StartDerivesTheTurboScaleAndTheBallPower) {
 }
 
 TEST_F(GameConditionsTest, HolesToFinishRaiseTheTargetOneFrameAfterStart) {
-  LevelHooks::holePointsAmount = [](Component& h) { return As(h).PointsAmount; };
-  ConditionsTestProp* a = Prop("A");
-  ConditionsTestProp* b = Prop("B");
+  BaseHoleObject* a = MakeHole("A", PointTargetType::_25pt);  // the holes set their points when they start
+  BaseHoleObject* b = MakeHole("B", PointTargetType::_100pt);
   rules->HolesToLevelFinish = {a, b, nullptr};
-  a->PointsAmount = 25;  // the holes set their points when they start
-  b->PointsAmount = 100;
-  int ballPlace = 0, plane = 0;
-  LevelHooks::showBallPlaceButton = [&] { ++ballPlace; };
-  LevelHooks::showPlaneButton = [&] { ++plane; };
   rules->planeBonusFromStartAllowed = true;
+  GameObject& plane = keptHud->buttonPlane->gameObject();
+  GameObject& ballPlace = keptHud->buttonBallPlace->gameObject();
   Frames(1);
   EXPECT_EQ(rules->pointToLevelFinish, 50);
-  EXPECT_EQ(plane, 0);
+  EXPECT_FALSE(plane.activeSelf()) << "the kept HUD hides its bonus buttons at every scene start";
   Frames(1);
   EXPECT_EQ(rules->pointToLevelFinish, 175);
-  EXPECT_EQ(plane, 1);
-  EXPECT_EQ(ballPlace, 0);
+  EXPECT_TRUE(plane.activeSelf());
+  EXPECT_FALSE(ballPlace.activeSelf());
 }
 
 TEST_F(GameConditionsTest, PushIntervalsOnlyEverLowerTheMinimum) {
@@ -86,7 +95,7 @@ class VelocityLevelTest : public GameConditionsTest {
     GameConditionsTest::SetUp();
     rules->isVelocityLevel = true;
     rules->velocityLevelTargetBallVelocity = 10.f;
-    LevelHooks::ballVelocityMagnitude = [this](GameObject&) { return ballSpeed; };
+    SetBallSpeed(100.f);
     LevelHooks::boxHandTempo = [](Component& h) { return As(h).tempo; };
     LevelHooks::setBoxHandTempo = [](Component& h, BoxHandTempo t) { As(h).tempo = t; };
     LevelHooks::subscribeBoxHand = [](Component& h, std::function<void()> push, std::function<void()> win) {
@@ -94,14 +103,13 @@ class VelocityLevelTest : public GameConditionsTest {
       As(h).onWin = std::move(win);
     };
     LevelHooks::lastBoxHandCollisionTime = [this] { return lastCollision; };
-    hand = Prop("BoxHand");
+    hand = BoxHand("BoxHand");
     rules->levelVelocity.AccelerationBoxHands = {hand};
     rules->levelVelocity.SpeedConstant = Curve::Linear(0.f, 1.f, 1.f, 2.f);
     rules->levelVelocity.PowerConstant = Curve::Constant(3.f);
   }
-  float ballSpeed = 100.f;
   float lastCollision = 0.f;
-  ConditionsTestProp* hand = nullptr;
+  TestBoxHand* hand = nullptr;
 };
 
 TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
@@ -124,7 +132,7 @@ TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
 
 TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
   rules->velocityLevelTargetBallVelocity = 0.f;
-  ballSpeed = 0.f;
+  SetBallSpeed(0.f);
   StartPlay();
   for (int i = 0; i < 7; ++i) hand->onPush();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
@@ -141,7 +149,7 @@ TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSeconds
   EXPECT_TRUE(rules->IsWinVelocityLevel);
   EXPECT_TRUE(rules->IsWinVelocityLevelMarker);
 
-  ballSpeed = 1.f;
+  SetBallSpeed(1.f);
   lastCollision = Time::time;
   Seconds(0.3f);
   hand->onWin();
@@ -171,26 +179,21 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
 }
 
 TEST_F(VelocityLevelTest, LongPauseArmsAResetOnTheBallsNextCollision) {
-  GameObject* ball = GameObject::Create("FoundBall");
-  std::vector<std::function<void(const Collision2D*)>> actions;
-  LevelHooks::findBall = [&] { return ball; };
-  LevelHooks::registerCollisionAction = [&](GameObject& b, std::function<void(const Collision2D*)> a) {
-    EXPECT_EQ(&b, ball);
-    actions.push_back(std::move(a));
-  };
+  Collider2D* wall = GameObject::Create("Wall")->AddComponent<CircleCollider2D>();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;
   StartPlay();
   for (int i = 0; i < 4; ++i) hand->onPush();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;  // pushes in one instant measured no interval
   Frames(2);
-  EXPECT_TRUE(actions.empty()) << "pushes are coming in time";
+  EXPECT_EQ(ball->CollisionCallbackCounter, 0) << "pushes are coming in time";
   Seconds(1.f);
-  ASSERT_EQ(actions.size(), 1u);
+  ASSERT_EQ(ball->CollisionCallbackCounter, 1) << "the reset waits on the scene's ball";
   EXPECT_TRUE(rules->levelVelocity.needResetCollision);
-  actions[0](nullptr);
+  Collision2D hit(wall, nullptr);
+  ball->OnCollisionEnter2D(hit);
   EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 0);
   Frames(1);
-  EXPECT_EQ(actions.size(), 2u) << "armed again while the pause lasts: the ball carries it twice";
+  EXPECT_EQ(ball->CollisionCallbackCounter, 2) << "armed again while the pause lasts: the ball carries it twice";
 }
 
 }  // namespace

@@ -36,13 +36,10 @@ class LanguageSwitchingTest : public EngineFixture {
       unsetenv(v);
     }
     ResetRun();
-    LanguageSelector::setTooltipLanguage = [this](int n) { tooltipLanguage = n; };
   }
   void TearDown() override {
-    LanguageSelector::setTooltipLanguage = nullptr;
-    EngineFixture::TearDown();
     KeyValueStore::Current().Close();
-    ResetRun();
+    EngineFixture::TearDown();
     for (auto& [name, value] : savedEnv) setenv(name.c_str(), value.c_str(), 1);
     unsetenv("LC_ALL");
     fs::remove_all(dir);
@@ -51,11 +48,9 @@ class LanguageSwitchingTest : public EngineFixture {
   /// A new start of the application over the same data folder.
   void ResetRun() {
     ASSERT_TRUE(KeyValueStore::Current().Open(dir));
-    PlayerPrefsHook::ResetForNewRun();
+    RunStatics::ResetAll();
+    LanguageSelector::setTooltipLanguage = [this](int n) { tooltipLanguage = n; };
     PlayerPrefsHook::LoadIndexDict();
-    LanguageSelector::selectedLanguageNum = -1;
-    UITextLanguageOperator::ResetForNewRun();
-    Localisation::ResetForNewRun();
   }
 
   LanguageSelector* MakeChooser() {
