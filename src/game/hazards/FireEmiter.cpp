@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
+#include "game/hazards/SwitchedSprite.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerStats.h"
@@ -109,7 +110,7 @@ void FireEmiter::PutOut(float now) {
 }
 
 void FireEmiter::ShowFire(bool shown) {
-  if (GameObject* picture = SWsprite.get()) picture->SetActive(shown);
+  if (SwitchedSprite* picture = SWsprite.get()) picture->gameObject().SetActive(shown);
 }
 
 void FireEmiter::OnTriggerEnter2D(Collider2D& other) { Entered(other); }
