@@ -317,6 +317,9 @@ Routine Ball::StopWatch() {
   int count = 8;
   float period = (rules && rules->highSenseForceLevel ? 5.7f : 2.f) / 8.f;
   while (true) {
+    // A ball that is already ending (fading after a goal, say) is watched no longer: expiring it
+    // again would restart its fade.
+    if (isFading) co_return;
     if (VelocityMagnitude > releaseSpeedConstant) {
       count = 4;
     } else if (count <= 0) {

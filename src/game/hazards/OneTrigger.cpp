@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/hazards/OnetriggerBase.h"
 #include "game/holes/BaseHoleObject.h"
+#include "game/mechanisms/BoxHand.h"
+#include "game/mechanisms/CarHelperMover.h"
 
 HOLESHOT_COMPONENT(OneTrigger);
 HOLESHOT_RUN_STATICS(OneTrigger);

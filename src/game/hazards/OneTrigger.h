@@ -4,6 +4,8 @@
 #include "engine/core/RefOneOf.h"
 
 class BaseHoleObject;
+class BoxHand;
+class CarHelperMover;
 class GameObject;
 class OnetriggerBase;
 
@@ -11,9 +13,9 @@ class OnetriggerBase;
 /// `OnetriggerBase` on `mover`, so that one owner can listen to several areas and tell them apart.
 class OneTrigger final : public Component {
  public:
-  /// The owner that receives the contacts (designer): a component that implements `OnetriggerBase`.
-  /// Named by its object in scene files. The box hand and the car join the list when they land.
-  RefOneOf<Component, BaseHoleObject> mover;
+  /// The owner that receives the contacts (designer): a hole, a box hand or a car, each of which
+  /// implements `OnetriggerBase`. Scene files name its object.
+  RefOneOf<Component, BaseHoleObject, BoxHand, CarHelperMover> mover;
   /// The relay object that reported a trigger contact last; valid inside the call it precedes.
   static inline Ref<GameObject> InnerSender;
 

@@ -30,11 +30,10 @@ void PlayerStats::Start() {
 
 void PlayerStats::addScore(int scoreToAdd) {
   currScore += scoreToAdd;
-  // A callback may subscribe further callbacks: index the list afresh and call a copy.
-  for (std::size_t i = 0; i < onScoreChangedCallback.size(); ++i) {
-    OnScoreChanged callback = onScoreChangedCallback[i];
+  // The callbacks as they stood: one subscribed or removed by a callback takes effect next time.
+  const std::vector<OnScoreChanged> callbacks = onScoreChangedCallback;
+  for (const OnScoreChanged& callback : callbacks)
     if (callback) callback();
-  }
 }
 
 bool PlayerStats::CanLevelFinish() const {

@@ -8,6 +8,7 @@
 #include "game/ball/Ball.h"
 #include "game/level/GameConditions.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/BoxHand.h"
 
 void VelocityClass::ApplyBoxHandPush() {
   BoxHandRoundCounter += 1;

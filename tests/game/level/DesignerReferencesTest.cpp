@@ -18,7 +18,7 @@ TEST(DesignerReferencesTest, HoleshotCheckRefusesAReferenceOfTheWrongClass) {
       "/objects/1/components/0/rejectedPointsHole: reference \"#sign\" is not a BaseHoleObject",
       "/objects/1/components/0/HolesToLevelFinish/1: reference \"#sign\" is not a BaseHoleObject",
       "/objects/2/components/0/SwitchedToCoinHolePrefab: reference \"#sign\" is not a BaseHoleObject",
-      "/objects/4/components/0/mover: reference \"#sign\" is not a BaseHoleObject",
+      "/objects/4/components/0/mover: reference \"#sign\" is not one of BaseHoleObject, BoxHand, CarHelperMover",
   };
   ASSERT_EQ(result.lines.size(), expected.size() + 1) << "one line per error and the summary";
   for (const std::string& e : expected) {

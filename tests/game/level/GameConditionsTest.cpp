@@ -6,21 +6,12 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
-#include "game/level/LevelHooks.h"
+#include "game/mechanisms/BoxHand.h"
 
 namespace {
 
-/// A box hand with its tempo, as the rules see it through their slots until the box hand lands.
-class TestBoxHand final : public Component {
- public:
-  BoxHandTempo tempo{2.f, 1.f, 4.f};
-  std::function<void()> onPush, onWin;
-};
-
 class GameConditionsTest : public LevelFixture {
  protected:
-  TestBoxHand* BoxHand(const char* name) { return GameObject::Create(name)->AddComponent<TestBoxHand>(); }
-  static TestBoxHand& As(Component& c) { return static_cast<TestBoxHand&>(c); }
   /// The scene's ball floats on a body of its own at the given speed.
   void SetBallSpeed(float speed) {
     if (!ball->rb) {
@@ -96,26 +87,29 @@ class VelocityLevelTest : public GameConditionsTest {
     rules->isVelocityLevel = true;
     rules->velocityLevelTargetBallVelocity = 10.f;
     SetBallSpeed(100.f);
-    LevelHooks::boxHandTempo = [](Component& h) { return As(h).tempo; };
-    LevelHooks::setBoxHandTempo = [](Component& h, BoxHandTempo t) { As(h).tempo = t; };
-    LevelHooks::subscribeBoxHand = [](Component& h, std::function<void()> push, std::function<void()> win) {
-      As(h).onPush = std::move(push);
-      As(h).onWin = std::move(win);
-    };
-    LevelHooks::lastBoxHandCollisionTime = [this] { return lastCollision; };
-    hand = BoxHand("BoxHand");
+    BoxHand::prevCollisionTimer = BoxHand::kNoContactYet;
+    hand = GameObject::Create("BoxHand")->AddComponent<BoxHand>();
+    hand->WaitDelay = 2.f;
+    hand->animTime_speed = 1.f;
+    hand->PowerSideAdd = 4.f;
     rules->levelVelocity.AccelerationBoxHands = {hand};
     rules->levelVelocity.SpeedConstant = Curve::Linear(0.f, 1.f, 1.f, 2.f);
     rules->levelVelocity.PowerConstant = Curve::Constant(3.f);
   }
-  float lastCollision = 0.f;
-  TestBoxHand* hand = nullptr;
+  /// The hand's callbacks, as its carried push and its hit on a velocity target call them.
+  void Push() {
+    for (auto& callback : hand->onPushActedCallback) callback();
+  }
+  void Win() {
+    for (auto& callback : hand->onWinActedCallback) callback();
+  }
+  BoxHand* hand = nullptr;
 };
 
 TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
   StartPlay();
-  ASSERT_TRUE(hand->onPush);
-  for (int i = 0; i < 3; ++i) hand->onPush();
+  ASSERT_EQ(hand->onPushActedCallback.size(), 1u);
+  for (int i = 0; i < 3; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;  // no series check within the test
   Seconds(0.5f);
   const float cap = 3.f / 7.f;
@@ -124,9 +118,9 @@ TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
   EXPECT_TRUE(stats->isMaxVelocityRegistred);
   // The box hand's tempo follows the position from its base values.
   float speed = 1.f + cap;
-  EXPECT_NEAR(hand->tempo.WaitDelay, 2.f / speed, 1e-4f);
-  EXPECT_NEAR(hand->tempo.animTime_speed, 1.f * speed, 1e-4f);
-  EXPECT_NEAR(hand->tempo.PowerSideAdd, 12.f, 1e-4f);
+  EXPECT_NEAR(hand->WaitDelay, 2.f / speed, 1e-4f);
+  EXPECT_NEAR(hand->animTime_speed, 1.f * speed, 1e-4f);
+  EXPECT_NEAR(hand->PowerSideAdd, 12.f, 1e-4f);
   EXPECT_FLOAT_EQ(rules->CurrentTimeConstant, rules->levelVelocity.timeLevelConstantMultipler);
 }
 
@@ -134,7 +128,7 @@ TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
   rules->velocityLevelTargetBallVelocity = 0.f;
   SetBallSpeed(0.f);
   StartPlay();
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, 1.f);
@@ -142,20 +136,38 @@ TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
 
 TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSecondsAfterTheLastCollision) {
   StartPlay();
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   EXPECT_TRUE(rules->IsWinVelocityLevel);
   EXPECT_TRUE(rules->IsWinVelocityLevelMarker);
 
   SetBallSpeed(1.f);
-  lastCollision = Time::time;
+  BoxHand::prevCollisionTimer = Time::time;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   EXPECT_TRUE(rules->IsWinVelocityLevel) << "within 2 s of the last collision the flag holds";
   Seconds(2.f);
-  hand->onWin();
+  Win();
+  EXPECT_FALSE(rules->IsWinVelocityLevel);
+  EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
+}
+
+// No box hand has met the ball yet: there is no last collision to wait for, and the flags fall as
+// soon as the ball is no longer fast enough.
+TEST_F(VelocityLevelTest, WithoutABoxHandTheFlagsFallWithTheSpeed) {
+  StartPlay();
+  for (int i = 0; i < 7; ++i) Push();
+  rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
+  Seconds(0.3f);
+  Win();
+  ASSERT_TRUE(rules->IsWinVelocityLevel);
+  ASSERT_TRUE(rules->IsWinVelocityLevelMarker);
+
+  SetBallSpeed(1.f);
+  Seconds(0.3f);
+  Win();
   EXPECT_FALSE(rules->IsWinVelocityLevel);
   EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
 }
@@ -173,7 +185,7 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   manager->WinLevel();
   menu->HudContainer();  // even with play running again the routine has ended
   float before = rules->levelVelocity.CurrentTimelineCurvePos;
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   Seconds(0.5f);
   EXPECT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, before);
 }
@@ -182,7 +194,7 @@ TEST_F(VelocityLevelTest, LongPauseArmsAResetOnTheBallsNextCollision) {
   Collider2D* wall = GameObject::Create("Wall")->AddComponent<CircleCollider2D>();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;
   StartPlay();
-  for (int i = 0; i < 4; ++i) hand->onPush();
+  for (int i = 0; i < 4; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;  // pushes in one instant measured no interval
   Frames(2);
   EXPECT_EQ(ball->CollisionCallbackCounter, 0) << "pushes are coming in time";
