@@ -18,6 +18,7 @@
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudContainerScript.h"
 #include "game/menus/MenuState.h"
@@ -45,7 +46,7 @@ void CameraMoving::Start() {
   }
   float viewHeight = cam ? cam->rect.height : 1.f;
   doNeedNavigateToBall = (YcameraMaxBounds - YcameraMinBounds) > 1.2f * viewHeight;
-  player = Object::FindObjectOfType<MainPlayer>();
+  player = LevelObjects::Catapult();
   initalZoomVal = prevInertiaVal2 = cam ? cam->orthographicSize : 5.f;
   initalHorizontalMoveVal = prevInertiaVal3 = transform().position().x;
   initalVerticalMoveVal = prevInertiaVal4 = transform().position().y;

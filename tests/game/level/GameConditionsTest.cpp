@@ -190,6 +190,15 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   EXPECT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, before);
 }
 
+TEST_F(VelocityLevelTest, TheCatapultsPushEventResetsTheSeries) {
+  StartPlay();
+  ASSERT_EQ(catapult->onPushDeactivatedCallback.size(), 1u) << "the rules subscribe to the scene's catapult";
+  for (int i = 0; i < 3; ++i) Push();
+  EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 3);
+  for (auto& callback : catapult->onPushDeactivatedCallback) callback();
+  EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 0);
+}
+
 TEST_F(VelocityLevelTest, LongPauseArmsAResetOnTheBallsNextCollision) {
   Collider2D* wall = GameObject::Create("Wall")->AddComponent<CircleCollider2D>();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;
