@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/app/PathEvaluator.h"

@@ -1,6 +1,7 @@
 #include "engine/core/ValueCodec.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
