@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
 #include "game/ball/Ball.h"
 #include "game/menus/GameMenu.h"
 
@@ -78,6 +79,7 @@ class LevelPlayer final {
   /// ended is loaded again here, and that frame is not one of play.
   bool Prepare() {
     GameMenu* menu = GameMenu::instance();
+    CloseHelpCard(menu);
     bool hud = menu && menu->CurrentMenuState == displayStates::hudScreen;
     if (played_ && !hud) {
       engine_.LoadNow(index_);
@@ -112,6 +114,13 @@ class LevelPlayer final {
   }
 
  private:
+  /// A help card on the big tooltip screen is read and closed, as a player does.
+  static void CloseHelpCard(GameMenu* menu) {
+    if (!menu || menu->CurrentMenuState != displayStates::BigTooltipScreen) return;
+    if (GameObject* close = GameObject::FindWithTag("BigTooltipBtn"))
+      if (Button* button = close->GetComponent<Button>()) button->Press();
+  }
+
   static Ball* WaitingBall() {
     for (Ball* b : Object::FindObjectsOfType<Ball>())
       if (!b->isPushed && b->rb && b->hook) return b;

@@ -5,6 +5,7 @@
 // - BM_BusiestLevelPlayFrame: one such frame of the level with the most bodies;
 // - BM_BusiestLevelStep: that level's physics step with a ball in flight (our module's whole step)
 //   beside the same world copied onto bare Box2D, without our listener or filter;
+// - BM_LoadLevel/N: loading a level in place of the one playing (the goal: under 10 ms);
 // - BM_PredictedPath/N: the aiming path of every bundled level over a fan of pulls, beside the
 //   very rays it cast, on a bare Box2D copy of the level.
 // Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true and read the medians.
@@ -274,6 +275,23 @@ void BM_PredictedPath(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(vertices);
 }
 
+// Loading a bundled level in place of the one playing, as a restart or the next level does.
+void BM_LoadLevel(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  LevelPlayer player(index);
+  if (!player.loaded()) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  player.engine().Frame(LevelPlayer::kFrame);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(player.engine().LoadNow(index));
+    state.PauseTiming();
+    player.engine().Frame(LevelPlayer::kFrame);  // the first frame after it, untimed
+    state.ResumeTiming();
+  }
+}
+
 // Every level of the build list, as the list stands when the program starts.
 const bool registered = [] {
   for (int index : LevelPlayer::BundledLevels()) {
@@ -282,6 +300,7 @@ const bool registered = [] {
         ->UseManualTime()
         ->Iterations(20000)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)->Arg(index)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PredictedPath", BM_PredictedPath)
         ->Arg(index)
         ->UseManualTime()

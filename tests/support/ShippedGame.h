@@ -10,8 +10,10 @@
 #include "engine/app/Platform.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
 #include "game/menus/GameMenu.h"
 
 /// A headless engine over the shipped content, as a fresh run of the game: the first scene
@@ -31,6 +33,17 @@ struct ShippedGame {
 
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Frame(1.f / 60.f);
+  }
+
+  /// Plays on as a player who reads every help card of the big tooltip screen and closes it.
+  void SecondsClosingHelpCards(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      engine.Frame(1.f / 60.f);
+      GameMenu* menu = GameMenu::instance();
+      if (!menu || menu->CurrentMenuState != displayStates::BigTooltipScreen) continue;
+      if (GameObject* close = GameObject::FindWithTag("BigTooltipBtn"))
+        if (Button* button = close->GetComponent<Button>()) button->Press();
+    }
   }
 
   /// Runs scenario-runner lines; the answers in order, and whether every command succeeded.

@@ -85,7 +85,37 @@ bool Collider2D::Unchanged() const {
   return ReadShape() == built_.shape && !DiffersFrom(built_.fields) && Same({scale.x, scale.y}, built_.scale);
 }
 
+void Collider2D::RememberChain() {
+  chain_.clear();
+  chainTree_ = GameObject::treeVersion();
+  if (fixtures_.empty()) return;
+  // Below the body, every local pose adds to where the shapes sit on it; from the body up, only
+  // the scales do (the body carries the shapes wherever it goes).
+  const GameObject* bodyObject = attached_ && built_.body ? &attached_->gameObject() : nullptr;
+  bool placed = true;
+  for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+    if (g == bodyObject) placed = false;
+    const Transform& t = g->transform();
+    chain_.push_back({&t, t.localPosition, t.localEulerAngles, t.localScale, placed});
+  }
+}
+
+bool Collider2D::ChainUnchanged() const {
+  if (chainTree_ != GameObject::treeVersion() || chain_.empty()) return false;
+  auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
+  for (const Link& l : chain_) {
+    if (!same(l.pose->localScale, l.scale)) return false;
+    if (l.placed && (!same(l.pose->localPosition, l.position) || !same(l.pose->localEulerAngles, l.euler)))
+      return false;
+  }
+  return true;
+}
+
 bool Collider2D::NeedsSync() const {
+  // The cheap answer for colliders on child objects, whose world poses cost a walk up the tree.
+  if (!fixtures_.empty() && gameObject().layer == built_.layer && ReadShape() == built_.shape &&
+      !DiffersFrom(built_.fields) && ChainUnchanged())
+    return false;
   bool onOwnObject = !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject);
   if (!onOwnObject || gameObject().layer != built_.layer || !Unchanged()) return true;
   if (!ownBody_) return false;
@@ -97,6 +127,11 @@ bool Collider2D::NeedsSync() const {
 }
 
 void Collider2D::SyncToWorld(bool hierarchyChanged) {
+  Follow(hierarchyChanged);
+  RememberChain();
+}
+
+void Collider2D::Follow(bool hierarchyChanged) {
   // The common case, checked cheaply every step: built on its own object's body (or its own static
   // body) and nothing changed but perhaps the layer or the place.
   bool onOwnObject = !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject);

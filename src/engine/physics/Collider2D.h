@@ -102,6 +102,20 @@ class Collider2D : public Component, public Collider2DFields {
     for (std::size_t i = 0; i < out.size(); ++i) std::memcpy(&out[i], shapeFields_[i], sizeof out[i]);
     return out;
   }
+  /// One transform on the way from the collider's object to the root, as it stood at the last sync.
+  struct Link {
+    const Transform* pose;
+    Vec3 position, euler, scale;
+    /// Its place and turn matter: it lies below the body the shapes are built on (or there is none).
+    bool placed;
+  };
+  /// Remembers the way to the root after a sync, so that the next steps can tell it is unchanged
+  /// without working out world poses.
+  void RememberChain();
+  /// The tree is as it was and no transform on the way moved, turned or scaled since the last sync.
+  bool ChainUnchanged() const;
+  /// What SyncToWorld does before it remembers the chain.
+  void Follow(bool hierarchyChanged);
   Rigidbody2D* FindBody() const;
   bool Unchanged() const;
   Built Wanted(Rigidbody2D* body) const;
@@ -117,4 +131,6 @@ class Collider2D : public Component, public Collider2DFields {
   float ownBodyRotation_ = 0.f;
   Ref<Rigidbody2D> attached_;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<Link> chain_;
+  std::uint64_t chainTree_ = ~std::uint64_t{0};
 };

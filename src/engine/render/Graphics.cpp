@@ -355,6 +355,13 @@ Vec2 Graphics::DrawText(const std::string& utf8, float x, float y, int pixelSize
 
 void Graphics::FillRect(float x, float y, float w, float h, Color color) {
   if (!renderer_) return;
+  if (w >= 1.f && h >= 1.f && CanBlit()) {
+    // The pixels the software renderer would fill: corner and size each cut toward zero.
+    SDL_FRect whole{static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                    static_cast<float>(static_cast<int>(w)), static_cast<float>(static_cast<int>(h))};
+    FillRows(&whole, 1, {color.R8(), color.G8(), color.B8(), color.A8()});
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
   SDL_FRect r{x, y, w, h};
   // The software renderer blends even opaque fills, several times slower than it copies them.
@@ -384,7 +391,7 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   // The pose is turned before the flip is applied; one mirror reverses the sense of the turn.
   float posedDegrees = flipX != flipY ? -degrees : degrees;
-  bool poseable = static_cast<long>(pw) * ph <= kMaxPosePixels && std::fabs(cx) < kMaxPlacement &&
+  bool poseable = static_cast<long>(pw) * ph <= MaxPosePixels() && std::fabs(cx) < kMaxPlacement &&
                   std::fabs(cy) < kMaxPlacement && (!surfacePoses() || CanBlit());
   const Pose* pose =
       poseable ? Posed(name, upright, pw, ph, tint, posedDegrees, surfacePoses() ? flip : SDL_FLIP_NONE) : nullptr;
@@ -409,6 +416,29 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
   SDL_SetTextureColorMod(upright, 255, 255, 255);
   SDL_SetTextureAlphaMod(upright, 255);
   return true;
+}
+
+void Graphics::DrawTexture(SDL_Texture* texture, const std::string& content, const SDL_FRect& at, Color tint) {
+  if (!renderer_ || !texture) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  bool oneToOne = at.x == std::floor(at.x) && at.y == std::floor(at.y) && at.w == static_cast<float>(w) &&
+                  at.h == static_cast<float>(h) && std::fabs(at.x) < kMaxPlacement && std::fabs(at.y) < kMaxPlacement;
+  if (oneToOne && surfacePoses() && CanBlit() && static_cast<long>(w) * h <= MaxPosePixels()) {
+    if (const Pose* pose = Posed(content, texture, w, h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
+      Blit(pose->surface, nullptr, static_cast<int>(at.x), static_cast<int>(at.y));
+      return;
+    }
+  }
+  SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(texture, tint.A8());
+  SDL_RenderCopyF(renderer_, texture, nullptr, &at);
+}
+
+long Graphics::MaxPosePixels() const {
+  // A backdrop covers the screen and stays the same size from frame to frame: kept posed, it is one
+  // copy of its rows; drawn directly, the software renderer scales every pixel of it each frame.
+  return std::max(kMaxPosePixels, 2L * width_ * height_);
 }
 
 const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint,
@@ -523,7 +553,9 @@ void Graphics::Clear(Color color) {
 
 void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color color) {
   if (!renderer_ || count == 0) return;
-  if (color.a != 255 || !CanBlit()) {
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  if (!CanBlit() || (color.a != 255 && mode != SDL_BLENDMODE_BLEND)) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectsF(renderer_, rects, static_cast<int>(std::min<std::size_t>(count, INT32_MAX)));
     return;
@@ -531,6 +563,10 @@ void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color col
   SDL_Rect area;
   SDL_Point origin;
   if (!DrawArea(area, origin)) return;
+  if (color.a != 255) {
+    BlendRows(rects, count, color, area, origin);
+    return;
+  }
   const Uint32 pixel = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, 255);
   const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
   const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
@@ -548,6 +584,56 @@ void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color col
   }
 }
 
+namespace {
+// Four pixels at a time, in the compiler's vector extension (plain scalar code where there is no
+// vector unit).
+using Pixels4 = Uint32 __attribute__((vector_size(16)));
+
+// Keeps `keep` 255ths of two channels held in 16-bit lanes, cut toward zero: v / 255 as
+// (v + 1 + (v >> 8)) >> 8, exact for products of two bytes.
+template <class T>
+T KeepLanes(T lanes, Uint32 keep) {
+  T v = lanes * keep;
+  return (v + 0x00010001u + (v >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
+}
+
+template <class T>
+T BlendPixels(T p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
+  return (KeepLanes<T>(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes<T>(p & 0x00ff00ffu, keep) + addRB);
+}
+}  // namespace
+
+void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area,
+                         SDL_Point origin) {
+  // SDL's blend of a fill, to the bit: the colour premultiplied once, each channel of the target
+  // kept by 255 - alpha, in 255ths cut toward zero; two channels at a time, four pixels at a time,
+  // where SDL's own loop takes the channels of one pixel after another.
+  const Uint32 a = color.a, keep = 255u - a;
+  const Uint32 addRB = (color.r * a / 255u) << 16 | (color.b * a / 255u);
+  const Uint32 addAG = a << 16 | (color.g * a / 255u);
+  const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
+  const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
+  for (const SDL_FRect* rc = rects; rc != rects + count; ++rc) {
+    float left = std::max(rc->x, x0), right = std::min(rc->x + rc->w, x1);
+    float top = std::max(rc->y, y0), bottom = std::min(rc->y + rc->h, y1);
+    if (!(left < right && top < bottom)) continue;
+    auto from = static_cast<std::ptrdiff_t>(left) + origin.x, width = static_cast<std::ptrdiff_t>(right - left);
+    for (auto y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                            static_cast<std::ptrdiff_t>(y + origin.y) * surface_->pitch) +
+                  from;
+      std::ptrdiff_t x = 0;
+      for (; x + 4 <= width; x += 4) {
+        Pixels4 p;
+        std::memcpy(&p, row + x, sizeof p);
+        p = BlendPixels(p, keep, addAG, addRB);
+        std::memcpy(row + x, &p, sizeof p);
+      }
+      for (; x < width; ++x) row[x] = BlendPixels(row[x], keep, addAG, addRB);
+    }
+  }
+}
+
 bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH, const SDL_Rect& whole,
                               const SDL_Rect& shown, Color tint) {
   if (!renderer_) return false;
@@ -556,7 +642,7 @@ bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH,
   SDL_Rect part;
   if (whole.w <= 0 || whole.h <= 0 || !SDL_IntersectRect(&whole, &shown, &part)) return true;
   SDL_Rect inPose{part.x - whole.x, part.y - whole.y, part.w, part.h};
-  if (surfacePoses() && CanBlit() && static_cast<long>(whole.w) * whole.h <= kMaxPosePixels) {
+  if (surfacePoses() && CanBlit() && static_cast<long>(whole.w) * whole.h <= MaxPosePixels()) {
     // Stretched texel by texel, as the software renderer draws a textured quad.
     if (const Pose* pose = Posed(name, raster, whole.w, whole.h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
       Blit(pose->surface, &inPose, part.x, part.y);

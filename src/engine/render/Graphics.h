@@ -116,6 +116,10 @@ class Graphics final {
   /// tinted copy is kept like a pose.
   bool DrawSpritePart(const std::string& name, int rasterW, int rasterH, const SDL_Rect& whole, const SDL_Rect& shown,
                       Color tint);
+  /// Draws a texture at `at` (pixels, origin top-left), tinted. Copied one to one to whole pixels on
+  /// the off-screen target, its tinted copy is kept like a pose under the name `content`, which must
+  /// name everything that makes the texture what it is (it outlives the texture).
+  void DrawTexture(SDL_Texture* texture, const std::string& content, const SDL_FRect& at, Color tint);
   /// Whether the target is drawn by SDL's software renderer (off-screen, or a window without GPU).
   bool softwareRenderer() const { return software_; }
   /// Fills the whole target with an opaque colour, ignoring viewport and clip. The off-screen target
@@ -169,7 +173,11 @@ class Graphics final {
   bool CanBlit();
   bool DrawArea(SDL_Rect& area, SDL_Point& origin);
   void Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y);
+  /// Blends translucent whole-pixel rects into the off-screen target, inside the drawing area.
+  void BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area, SDL_Point origin);
   static void FreePose(Pose& pose);
+  /// The largest sprite, in drawn pixels, that is kept posed.
+  long MaxPosePixels() const;
   void EvictSprites();
   SDL_Texture* Rasterise(const std::string& name, int w, int h);
   void LogOnce(const std::string& key, const std::string& line);

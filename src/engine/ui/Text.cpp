@@ -107,6 +107,9 @@ bool Text::Rebuild(const UIDrawContext& context, const Key& key) {
     SDL_FreeSurface(line);
   }
   texture_ = SDL_CreateTextureFromSurface(context.renderer, sheet);
+  // Everything the sheet is made from: the name its tinted copies are kept under.
+  content_ = "\x01text\x1f" + key.text + "\x1f" + std::to_string(key.pixelSize) + "\x1f" + std::to_string(key.width) +
+             "\x1f" + std::to_string(key.column) + "\x1f" + std::to_string(key.lineSpacing) + (key.bold ? "b" : "r");
   size_ = {static_cast<float>(sheet->w), static_cast<float>(sheet->h)};
   SDL_FreeSurface(sheet);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
@@ -145,9 +148,13 @@ void Text::Draw(const UIDrawContext& context, const Rect& rect) {
   endOfText_ = {x + lastLineEnd_.x, top - lastLineEnd_.y};
 
   Color c = drawColor();
+  SDL_FRect dst = context.ToSdl(Rect{x, top - size_.y, size_.x, size_.y});
+  if (context.graphics) {
+    context.graphics->DrawTexture(texture_, content_, dst, c);
+    return;
+  }
   SDL_SetTextureColorMod(texture_, c.R8(), c.G8(), c.B8());
   SDL_SetTextureAlphaMod(texture_, c.A8());
-  SDL_FRect dst = context.ToSdl(Rect{x, top - size_.y, size_.x, size_.y});
   SDL_RenderCopyF(context.renderer, texture_, nullptr, &dst);
 }
 

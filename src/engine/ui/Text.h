@@ -62,6 +62,8 @@ class Text final : public Graphic {
 
   Key key_;
   SDL_Texture* texture_ = nullptr;
+  /// Names the sheet's content, for the tinted copies the renderer keeps of it.
+  std::string content_;
   Vec2 size_;
   Vec2 lastLineEnd_;  // relative to the texture's top-left, pixels
   Vec2 endOfText_;

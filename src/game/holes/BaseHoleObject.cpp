@@ -436,6 +436,7 @@ void BaseHoleObject::Reflect(Reflector& r) {
   r.Field("kindSymbol", kindSymbol);
   r.State("PointsAmount", PointsAmount);
   r.State("currentHoletype", currentHoletype);
+  r.State("enableEffectorGameover", enableEffectorGameover);
   r.State("_dest_type", _dest_type);
   r.State("OneTimeHoleChanged", OneTimeHoleChanged);
   r.State("IsHoleActivated", IsHoleActivated);

@@ -52,6 +52,8 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   PointTargetType currentHoletype = PointTargetType::random;
   /// In multi-ball levels, the kind the hole takes when a small ball activates it.
   PointTargetType _dest_type = PointTargetType::random;
+  /// An active pull period of the hole's pull area is running.
+  bool enableEffectorGameover = false;
   bool OneTimeHoleChanged = false;
   bool IsHoleActivated = false;
   bool isHoleCollided = false;

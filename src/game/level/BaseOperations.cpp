@@ -12,6 +12,7 @@
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "game/tooltips/tooltipEvent.h"
 
 namespace {
 constexpr float kPopupSeconds = 4.f;
@@ -70,7 +71,7 @@ void BaseOperations::ReachedTarget() {
   // The copy takes the template's place: while it lives it is active, then the slot empties,
   // so this pop-up and its tooltip come once per level.
   *slot = copy;
-  if (LevelHooks::showEndGameTooltip) LevelHooks::showEndGameTooltip();
+  tooltipEvent::ShowEndGameTooltip();
   if (rules.isMultiBallToHoleLevel) BaseHoleObject::DoRevertHolesToInitalState();
 }
 

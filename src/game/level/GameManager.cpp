@@ -20,6 +20,7 @@
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "game/tooltips/ToolTipManager.h"
 
 HOLESHOT_COMPONENT(GameManager);
 HOLESHOT_RUN_STATICS(GameManager);

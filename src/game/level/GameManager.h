@@ -10,6 +10,7 @@ class GameMenu;
 class GameObject;
 class PlayerStats;
 class Touchable;
+class ToolTipManager;
 
 /// The level driver and hub of the level's singletons: advances the level clock every frame,
 /// runs the level-state check at a fixed rate, creates the next ball, keeps the ball-in-play
@@ -27,8 +28,8 @@ class GameManager final : public Component {
 
   Ref<PlayerStats> Stats;
   Ref<GameConditions> LevelConditions;
-  /// The `ToolTipManager`; typed once that class is built.
-  Ref<Component> Tooltips;
+  /// The level's help bubbles; the menu's own manager when the level names none.
+  Ref<ToolTipManager> Tooltips;
   /// The current player ball (the object that carries `Ball`).
   Ref<GameObject> plBall;
   Ref<Touchable> touch;

@@ -11,8 +11,6 @@ struct LevelHooks final {
   static inline std::function<bool(Component& multiPush)> multiPushPossible;
   /// Waits for `PlayerManipulatedSnails`: its `enableBigBallPushing()`.
   static inline std::function<void(Component& snails)> enableBigBallPushing;
-  /// Waits for `tooltipEvent`: its `ShowEndGameTooltip()`.
-  static inline std::function<void()> showEndGameTooltip;
   /// Waits for `PlaneObj`: its static `ResetActivationPlaneCounter()`.
   static inline std::function<void()> resetActivationPlaneCounter;
 
@@ -20,7 +18,6 @@ struct LevelHooks final {
   static void ResetForNewRun() {
     multiPushPossible = nullptr;
     enableBigBallPushing = nullptr;
-    showEndGameTooltip = nullptr;
     resetActivationPlaneCounter = nullptr;
   }
 };

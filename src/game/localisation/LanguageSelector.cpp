@@ -9,15 +9,13 @@
 #include "game/localisation/UITextLanguageOperator.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/tooltips/tooltipEvent.h"
 
 HOLESHOT_COMPONENT(LanguageSelector);
 HOLESHOT_RUN_STATICS(LanguageSelector);
 HOLESHOT_ENUM(LanguageSelector::Language, {{"Russian", 0}, {"English", 1}});
 
-void LanguageSelector::ResetForNewRun() {
-  selectedLanguageNum = -1;
-  setTooltipLanguage = nullptr;
-}
+void LanguageSelector::ResetForNewRun() { selectedLanguageNum = -1; }
 
 void LanguageSelector::Awake() {
   selectedLanguageNum = PlayerPrefsHook::GetInt(PrefsKeys::Language, PrefsKeys::LanguageDefault);
@@ -45,7 +43,7 @@ void LanguageSelector::Choose(int number) {
   selectedLanguageNum = number;
   PlayerPrefsHook::SetInt(PrefsKeys::Language, number);
   UITextLanguageOperator::ChangeLanguage(number);
-  if (setTooltipLanguage) setTooltipLanguage(number);
+  tooltipEvent::changeLanguage(number);
   if (FlagsContainer) FlagsContainer->SetActive(false);
   ShowFlag(number);
 }

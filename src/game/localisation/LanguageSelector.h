@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ class LanguageSelector final : public Component {
 
   /// The language in force for the run; -1 at launch.
   static inline int selectedLanguageNum = -1;
-  /// Waits for `ToolTipManager`: sets the tooltips' own language (their static
-  /// `selectLanguageTextToShow`); empty while there are no tooltips.
-  static inline std::function<void(int)> setTooltipLanguage;
 
   /// The panel with one flag button per language.
   Ref<GameObject> FlagsContainer;

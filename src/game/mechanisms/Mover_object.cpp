@@ -120,6 +120,11 @@ void Mover_object::MakeHelpers() {
     target->gameObject().SetActive(true);
     instatiatedSelectHelper = target;
   }
+  // The touch target follows the snail, so the place test would always find it in the way.
+  if (MoverPlaceHelper* test = instatiatedPlaceHelper.get(); test && instatiatedSelectHelper)
+    for (Collider2D* a : test->gameObject().GetComponents<Collider2D>())
+      for (Collider2D* b : instatiatedSelectHelper->gameObject().GetComponents<Collider2D>())
+        Physics2D::IgnoreCollision(a, b);
 }
 
 void Mover_object::Update() {
@@ -232,8 +237,9 @@ Routine Mover_object::CheckSmailMoving() {
       } else {
         CurrentTransformPosCounter = 0;
       }
-      if (!skip) {
-        co_await Seconds(kCrawlDelay);
+      if (!skip) co_await Seconds(kCrawlDelay);
+      // Picked up meanwhile, it stays in its shell in the player's hand.
+      if (!skip && !mouseDraggingSnail) {
         backwards_move = false;
         StartRoutine(MoveRoutine());
         DelayPerDirChange();
@@ -243,13 +249,15 @@ Routine Mover_object::CheckSmailMoving() {
     }
   } else if ((currentMovePosition > kOutAgain || currentMovePosition >= selectedMovePosition) && !Started_move) {
     co_await Seconds(kCrawlDelay);
-    if (!Started_move) {
-      backwards_move = true;
-      StartRoutine(MoveRoutine());
+    if (!mouseDraggingSnail) {
+      if (!Started_move) {
+        backwards_move = true;
+        StartRoutine(MoveRoutine());
+      }
+      StartRoutine(ProcessAnimation());
+      DelayPerDirChange();
+      PrevChangeTransformPos = transform().position();
     }
-    StartRoutine(ProcessAnimation());
-    DelayPerDirChange();
-    PrevChangeTransformPos = transform().position();
   }
   co_await Seconds(kDecisionRest);
   decisionRunning = false;

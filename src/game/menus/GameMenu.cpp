@@ -44,10 +44,10 @@
 #include "game/menus/HudContainerScript.h"
 #include "game/menus/HudRefresh.h"
 #include "game/menus/MenuButton.h"
-#include "game/menus/MenuHooks.h"
 #include "game/menus/ScoreRows.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "game/progress/SerializationClass.h"
+#include "game/tooltips/ToolTipManager.h"
 
 HOLESHOT_COMPONENT(GameMenu);
 HOLESHOT_RUN_STATICS(GameMenu);
@@ -295,7 +295,8 @@ void GameMenu::ScaleCanvas(GameObject* container, float referenceWidth) {
 }
 
 void GameMenu::ScaleSmallTooltip() {
-  GameObject* text = MenuHooks::smallTooltipTextObject ? MenuHooks::smallTooltipTextObject() : nullptr;
+  ToolTipManager* tooltips = ToolTipManager::instance();
+  GameObject* text = tooltips ? tooltips->SmallMsgObj() : nullptr;
   if (!text) return;
   float height = static_cast<float>(Screen::height);
   float s = Mathf::Clamp01(height / 1920.f - 0.5f) * 3.1f + 1.418803f;
@@ -429,7 +430,7 @@ void GameMenu::CloaseAllContainers() {
   Show(ObjectOf(gamePausedContainerObjStatic), false);
   Show(CreditsContainerObj, false);
   Show(continueContainerObj, false);
-  if (MenuHooks::closeBigTooltip) MenuHooks::closeBigTooltip();
+  if (ToolTipManager* tooltips = ToolTipManager::instance()) tooltips->CloseBigTooltip();
   Show(ActiveHudContainer(), false);
 }
 
@@ -605,7 +606,7 @@ void GameMenu::restart() {
 
 Routine GameMenu::MissionPrepare() {
   gameActive = true;
-  if (MenuHooks::resetTooltipCounter) MenuHooks::resetTooltipCounter();
+  if (ToolTipManager* tooltips = ToolTipManager::instance()) tooltips->ResetCounter();
   HudContainerScript* hud = hudContainerScriptStatic.get();
   Text* intro = hud ? hud->missionIntroductionText.get() : nullptr;
   if (intro) {

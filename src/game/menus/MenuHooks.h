@@ -1,18 +1,9 @@
 #pragma once
 #include <functional>
 
-class GameObject;
-
 /// Calls of the menus and the HUD into props that are not built yet. Each slot names the class it
 /// waits for; an empty slot skips the step, as a missing optional object does.
 struct MenuHooks final {
-  /// Waits for `ToolTipManager`: its `ResetCounter()`.
-  static inline std::function<void()> resetTooltipCounter;
-  /// Waits for `ToolTipManager`: its `CloseBigTooltip()`.
-  static inline std::function<void()> closeBigTooltip;
-  /// Waits for `ToolTipManager`: its `SmallTooltipTextObject`, null without a manager.
-  static inline std::function<GameObject*()> smallTooltipTextObject;
-
   /// Waits for `PlaneObj`: its static `activationPlaneCount`.
   static inline std::function<int()> activationPlaneCount;
   /// Waits for `PlaneObj`: `LevelPlane.ChangeSideOffset(val)`.
@@ -29,9 +20,6 @@ struct MenuHooks final {
 
   /// Empties every slot.
   static void ResetForNewRun() {
-    resetTooltipCounter = nullptr;
-    closeBigTooltip = nullptr;
-    smallTooltipTextObject = nullptr;
     activationPlaneCount = nullptr;
     changePlaneSideOffset = nullptr;
     activatePlaneBySlider = nullptr;

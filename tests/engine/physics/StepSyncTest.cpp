@@ -217,6 +217,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReparentTest,
                                                       }}),
                          [](const auto& info) { return info.param.name; });
 
+// Colliders deep in the tree are checked by the local poses on their way to the root: a change on
+// any link that places them is seen at the next step, where the shape then lies.
+struct ChainCase {
+  const char* name;
+  void (*change)(GameObject& body, GameObject& arm, GameObject& hand, GameObject& stand);
+};
+class ChainTest : public PhysicsWorldFixture, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChainTest, AChangeOnTheWayToTheRootIsSeenAtTheNextStep) {
+  Rigidbody2D* body = Ball("body", {0.f, 5.f});
+  body->gravityScale = 0.f;
+  GameObject* arm = Make("arm", {1.f, 5.f});
+  arm->transform().SetParent(&body->transform());
+  GameObject* hand = Make("hand", {1.5f, 5.f});
+  hand->transform().SetParent(&arm->transform());
+  auto* held = hand->AddComponent<CircleCollider2D>();
+  held->radius = 0.2f;
+  // A collider without a body, under a plain parent: it stands on a static body of its own.
+  GameObject* stand = Make("stand", {3.f, -3.f});
+  GameObject* post = Make("post", {3.f, -2.f});
+  post->transform().SetParent(&stand->transform());
+  auto* fixed = post->AddComponent<BoxCollider2D>();
+  Steps(5);
+  GetParam().change(body->gameObject(), *arm, *hand, *stand);
+  Steps(1);
+  for (Collider2D* c : {static_cast<Collider2D*>(held), static_cast<Collider2D*>(fixed)}) {
+    ASSERT_FALSE(c->fixtures().empty());
+    b2AABB box = c->fixtures().front()->GetAABB(0);
+    Vec3 at = c->transform().position();
+    EXPECT_NEAR((box.lowerBound.x + box.upperBound.x) / 2, at.x, 1e-3f) << c->gameObject().name();
+    EXPECT_NEAR((box.lowerBound.y + box.upperBound.y) / 2, at.y, 1e-3f) << c->gameObject().name();
+  }
+  EXPECT_NEAR(static_cast<b2CircleShape*>(held->fixtures().front()->GetShape())->m_radius,
+              0.2f * std::abs(held->transform().lossyScale().x), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainTest,
+    ::testing::Values(ChainCase{"HandMoved", [](GameObject&, GameObject&, GameObject& hand,
+                                                GameObject&) { hand.transform().localPosition.x += 0.7f; }},
+                      ChainCase{"ArmTurned", [](GameObject&, GameObject& arm, GameObject&,
+                                                GameObject&) { arm.transform().localEulerAngles.z = 90.f; }},
+                      ChainCase{"BodyScaled",
+                                [](GameObject& body, GameObject&, GameObject&, GameObject&) {
+                                  body.transform().localScale = {2.f, 2.f, 1.f};
+                                }},
+                      ChainCase{"StandMoved", [](GameObject&, GameObject&, GameObject&,
+                                                 GameObject& stand) { stand.transform().localPosition.x += 1.f; }},
+                      ChainCase{"StandTurned", [](GameObject&, GameObject&, GameObject&,
+                                                  GameObject& stand) { stand.transform().localEulerAngles.z = 30.f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StepSyncTest, AStandaloneColliderPutUnderABodyJoinsIt) {
   Rigidbody2D* ball = Ball("ball", {0.f, 0.f});
   ball->gravityScale = 0.f;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TestPaths.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,51 @@ TEST_F(GraphicsTest, TheSpriteCacheStaysBounded) {
     ASSERT_NE(graphics.Sprite("render_square", i, 3), nullptr);
   EXPECT_EQ(graphics.cachedSpriteCount(), Graphics::kMaxCachedSprites);
   EXPECT_EQ(graphics.Sprite("render_square", 10, 3), graphics.Sprite("render_square", 10, 3)) << "a hit is reused";
+}
+
+// Large rasters fill the byte budget long before the count: the oldest go, the newest stays.
+TEST_F(GraphicsTest, TheSpriteCacheStaysWithinItsBytes) {
+  for (int i = 0; i < 14; ++i) ASSERT_NE(graphics.Sprite("render_square", 600 + i, 600), nullptr);
+  EXPECT_LE(graphics.cachedBytes(), Graphics::kSpriteCacheBytes);
+  EXPECT_LT(graphics.cachedSpriteCount(), 14u);
+  ASSERT_NE(graphics.Sprite("render_square", 2048, 2100), nullptr) << "one raster larger than the budget";
+  EXPECT_EQ(graphics.cachedSpriteCount(), 1u);
+  EXPECT_NE(graphics.CacheReport().find("1 rasters 16.4 MB"), std::string::npos) << graphics.CacheReport();
+}
+
+// A translucent fill written into the off-screen target's pixels gives SDL's own blend, to the
+// bit, over a target of every shade, at fractional corners and sizes, inside a viewport.
+TEST_F(GraphicsTest, TranslucentFillsBlendAsTheRendererDoes) {
+  SDL_Renderer* r = graphics.renderer();
+  auto paint = [&] {
+    SDL_RenderSetViewport(r, nullptr);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        SDL_FRect px{static_cast<float>(x), static_cast<float>(y), 1.f, 1.f};
+        graphics.FillRows(&px, 1,
+                          {static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5), static_cast<Uint8>(x * y), 255});
+      }
+    SDL_Rect view{5, 3, 50, 40};
+    SDL_RenderSetViewport(r, &view);
+  };
+  auto pixels = [&] {
+    std::vector<Color> all;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) all.push_back(graphics.ReadPixel(x, y));
+    return all;
+  };
+  const Color tint{0.2f, 0.6f, 0.9f, 0.35f};
+  const SDL_FRect rects[] = {{3.7f, 5.2f, 40.6f, 20.9f}, {-4.5f, 30.f, 70.f, 30.f}, {10.f, 10.f, 1.f, 1.f}};
+  for (const SDL_FRect& rect : rects) {
+    paint();
+    graphics.FillRect(rect.x, rect.y, rect.w, rect.h, tint);
+    std::vector<Color> ours = pixels();
+    paint();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, tint.R8(), tint.G8(), tint.B8(), tint.A8());
+    SDL_RenderFillRectF(r, &rect);
+    EXPECT_EQ(ours, pixels()) << "rect at " << rect.x << ", " << rect.y;
+  }
 }
 
 TEST_F(GraphicsTest, FontsLoadWithCyrillicGlyphs) {

@@ -45,7 +45,7 @@ TEST(PathInLevelsTest, EveryLevelsPathMatchesTheRuleOverEveryHit) {
   for (int level = 1; level < levels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(game.engine.LoadNow(level));
-    game.Seconds(6.5f);
+    game.SecondsClosingHelpCards(6.5f);
     Ball* waiting = nullptr;
     for (Ball* b : Object::FindObjectsOfType<Ball>())
       if (!b->isPushed && b->rb && b->hook) waiting = b;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
 #include "game/level/LevelHooks.h"
+#include "game/tooltips/tooltipEvent.h"
 
 namespace {
 
@@ -122,17 +123,17 @@ TEST_F(GameManagerTest, TimeOutDecidesByTheLevelsRules) {
 }
 
 TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTimeOut) {
-  // The end-of-game tooltip is a slot until the tooltip events land.
-  int tooltips = 0;
-  LevelHooks::showEndGameTooltip = [&] { ++tooltips; };
   StartPlay();
   GameObject& hud = *GameObject::Find("Hud");
   Ref<GameObject>& shown = menu->hudElements.LevelCompletedText;
+  auto* endTip = GameObject::Find("End Of Level Tip")->GetComponent<tooltipEvent>();
   SoundProbe::Keys();
   stats->addScore(30);
-  EXPECT_EQ(tooltips, 0);
+  Frames(2);
+  EXPECT_FALSE(endTip->isShowed);
   stats->addScore(20);
-  EXPECT_EQ(tooltips, 1);
+  Frames(2);
+  EXPECT_TRUE(endTip->isShowed) << "the end-of-level tip goes with the pop-up";
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 1);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(shown->activeSelf()) << "the copy takes the template's place";
@@ -140,7 +141,6 @@ TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTim
 
   stats->addScore(10);
   Seconds(4.5f);  // many ticks, and the copy is gone after 4 s
-  EXPECT_EQ(tooltips, 1);
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 0);
   EXPECT_FALSE(shown) << "the shown copy no longer exists";
   EXPECT_EQ(SoundProbe::Count(SoundProbe::Keys(), "ptwiiing-Vanto-8805_hifi"), 0) << "the target sound rings once";

@@ -29,7 +29,7 @@ TEST(GameRunStaticsTest, ANewRunStartsFromTheLaunchValues) {
   BoxHand::prevCollisionTimer = 12.f;
   AudioCollection::AllSndStatic = {"find.v1"};
   LanguageSelector::selectedLanguageNum = 1;
-  LevelHooks::showEndGameTooltip = [] {};
+  LevelHooks::multiPushPossible = [](Component&) { return true; };
 
   engine = std::make_unique<Engine>();
   EXPECT_EQ(Ball::maxDragDistance, 2.f);
@@ -42,7 +42,7 @@ TEST(GameRunStaticsTest, ANewRunStartsFromTheLaunchValues) {
   EXPECT_EQ(BoxHand::prevCollisionTimer, BoxHand::kNoContactYet);
   EXPECT_TRUE(AudioCollection::AllSndStatic.empty());
   EXPECT_EQ(LanguageSelector::selectedLanguageNum, -1);
-  EXPECT_FALSE(LevelHooks::showEndGameTooltip);
+  EXPECT_FALSE(LevelHooks::multiPushPossible);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/localisation/UITextLanguageOperator.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/tooltips/tooltipEvent.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -36,8 +37,10 @@ class LanguageSwitchingTest : public EngineFixture {
       unsetenv(v);
     }
     ResetRun();
+    tooltipEvent::selectLanguageTextToShow = kUntold;
   }
   void TearDown() override {
+    tooltipEvent::selectLanguageTextToShow = 0;
     KeyValueStore::Current().Close();
     EngineFixture::TearDown();
     for (auto& [name, value] : savedEnv) setenv(name.c_str(), value.c_str(), 1);
@@ -49,7 +52,6 @@ class LanguageSwitchingTest : public EngineFixture {
   void ResetRun() {
     ASSERT_TRUE(KeyValueStore::Current().Open(dir));
     RunStatics::ResetAll();
-    LanguageSelector::setTooltipLanguage = [this](int n) { tooltipLanguage = n; };
     PlayerPrefsHook::LoadIndexDict();
   }
 
@@ -82,7 +84,8 @@ class LanguageSwitchingTest : public EngineFixture {
 
   fs::path dir;
   std::vector<std::pair<std::string, std::string>> savedEnv;
-  int tooltipLanguage = -99;
+  /// The help texts' language before the chooser told them one.
+  static constexpr int kUntold = -99;
 };
 
 struct StartCase {
@@ -111,7 +114,7 @@ TEST_P(LanguageAtStartTest, StoredChoiceElseDesktopLanguage) {
 
   ResetRun();  // the decision was saved at once
   EXPECT_EQ(PlayerPrefsHook::GetInt(PrefsKeys::Language, -1), c.language);
-  EXPECT_EQ(tooltipLanguage, c.language == -1 ? -99 : c.language);
+  EXPECT_EQ(tooltipEvent::selectLanguageTextToShow, c.language == -1 ? kUntold : c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageAtStartTest,
