@@ -10,8 +10,10 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunStatics.h"
 
-/// A headless engine over the test fixtures (tests/fixtures is laid out like content/).
+/// A headless engine over the test fixtures (tests/fixtures is laid out like content/). The engine
+/// starts a new run; tearing down resets the run's statics again, so no test leaves any behind.
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,7 +25,10 @@ class EngineFixture : public ::testing::Test {
     options.contentDir = HOLESHOT_TEST_FIXTURES;
     if (installPlatform) Platform::Install(*engine, options);
   }
-  void TearDown() override { engine.reset(); }
+  void TearDown() override {
+    engine.reset();
+    RunStatics::ResetAll();
+  }
 
   void Frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) engine->Frame(dt);

@@ -12,18 +12,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunStatics.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/audio/AudioCollection.h"
 
 /// A headless engine over the shipped content (so the game's own prefabs are used) with a small
-/// table scene of the test's own, loaded by path.
+/// table scene of the test's own, loaded by path. Each table is a new run of the game.
 class PropTableFixture : public ::testing::Test {
  protected:
   /// Loads the table and runs its first frame (the components' Start).
   void LoadTable(const std::filesystem::path& file) {
     Log::SetEchoToStderr(false);
-    AudioCollection::ResetRun();  // a table's sound collection names its own sounds
     engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
     AppOptions options;
     options.headless = true;
@@ -35,7 +34,7 @@ class PropTableFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    AudioCollection::ResetRun();
+    RunStatics::ResetAll();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);

@@ -5,6 +5,7 @@
 HOLESHOT_ENUM(TestMood, {{"Calm", 0}, {"Angry", 1}, {"Sleepy", 2}});
 HOLESHOT_COMPONENT(Linker);
 HOLESHOT_COMPONENT(Keeper);
+HOLESHOT_COMPONENT(Chooser);
 
 void Linker::Reflect(Reflector& r) {
   Component::Reflect(r);

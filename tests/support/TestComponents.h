@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefOneOf.h"
 #include "engine/core/Reflector.h"
 
 /// A designer record nested in a component, for reflection tests.
@@ -53,4 +54,16 @@ class Linker final : public Component {
 class Keeper final : public Component {
  public:
   void Awake() override { DontDestroyOnLoad(&gameObject()); }
+};
+
+/// A reference that may hold a Linker or a Keeper, alone and in a list.
+class Chooser final : public Component {
+ public:
+  RefOneOf<Component, Linker, Keeper> owner;
+  std::vector<RefOneOf<Component, Linker, Keeper>> owners;
+  void Reflect(Reflector& r) override {
+    Component::Reflect(r);
+    r.Field("owner", owner);
+    r.Field("owners", owners);
+  }
 };

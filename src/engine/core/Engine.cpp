@@ -7,6 +7,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 
@@ -25,6 +26,8 @@ Engine::Engine(std::filesystem::path contentDir) : contentDir_(std::move(content
   g_current = this;
   Time::Reset();
   RoutineScheduler::Instance().Clear();
+  // A new engine is a new run of the application: nothing of an earlier run carries over.
+  RunStatics::ResetAll();
   std::string error;
   if (std::filesystem::exists(contentDir_ / "settings" / "build.json") && !buildList_.Load(contentDir_, error))
     Log::Error(error);

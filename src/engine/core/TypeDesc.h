@@ -59,6 +59,8 @@ struct TypeDesc {
   bool (*accepts)(const Object*) = nullptr;
   bool refToGameObject = false;
   std::type_index refTarget = typeid(void);
+  /// The classes a reference accepts, as a designer reads them: "BaseHoleObject", "one of A, B".
+  std::string refClasses;
   // Record
   void (*reflect)(void* record, Reflector&) = nullptr;
   // List
@@ -164,7 +166,8 @@ template <class U>
 struct TypeTraits<Ref<U>> {
   static TypeDesc Describe() {
     TypeDesc d = typedesc_detail::Basic<Ref<U>>(ValueKind::Ref, "");
-    d.name = "Ref<" + typedesc_detail::Demangle(typeid(U).name()) + ">";
+    d.refClasses = typedesc_detail::Demangle(typeid(U).name());
+    d.name = "Ref<" + d.refClasses + ">";
     d.refToGameObject = std::is_same_v<U, GameObject>;
     d.refTarget = typeid(U);
     d.accepts = [](const Object* o) { return dynamic_cast<const U*>(o) != nullptr; };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,13 @@ bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t max
     out[i] = j[i].get<float>();
   }
   return true;
+}
+
+/// "a Linker", "an AudioCollection", "one of A, B".
+std::string RefClassesText(const std::string& classes) {
+  if (classes.rfind("one of ", 0) == 0) return classes;
+  bool vowel = !classes.empty() && std::string_view("AEIOUaeiou").find(classes.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + classes;
 }
 
 json FloatJson(float v) {
@@ -232,8 +240,7 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         }
       }
       if (!type.accepts(o)) {
-        errors.push_back(
-            {pointer, "reference " + Describe(j) + " is not a " + type.name.substr(4, type.name.size() - 5)});
+        errors.push_back({pointer, "reference " + Describe(j) + " is not " + RefClassesText(type.refClasses)});
         return false;
       }
       ref->SetObject(o);

@@ -10,36 +10,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/audio/AudioMenuLink.h"
 #include "game/audio/MultipleSndObjLoader.h"
-#include "game/level/LevelHooks.h"
+#include "game/menus/MenuState.h"
 #include "game/progress/PlayerPrefsHook.h"
 
 HOLESHOT_COMPONENT(AudioCollection);
+HOLESHOT_RUN_STATICS(AudioCollection);
 
 namespace {
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// The game's other parts ask for sounds through the level hooks; they reach the collection of
-// whatever scene is current. Hooks someone else has set already are left alone.
-void ConnectLevelHooks() {
-  if (!LevelHooks::playSound)
-    LevelHooks::playSound = [](const std::string& snd) {
-      if (AudioCollection* c = AudioCollection::Instance()) c->play(snd, false);
-    };
-  if (!LevelHooks::oneTriggeredPlay)
-    LevelHooks::oneTriggeredPlay = [](const std::string& snd, const std::string& trigger) {
-      if (AudioCollection* c = AudioCollection::Instance()) c->OneTriggeredPlay(snd, trigger);
-    };
-  if (!LevelHooks::pauseAllLoop)
-    LevelHooks::pauseAllLoop = [] {
-      if (AudioCollection* c = AudioCollection::Instance()) c->pauseAllLoop();
-    };
 }
 
 bool ClipExists(const std::string& name) {
@@ -66,7 +50,6 @@ std::string AudioCollection::ClipKey(std::string_view clipName) {
 
 void AudioCollection::Awake() {
   instance_ = this;
-  ConnectLevelHooks();
   GameObject* holder = AudioSrc ? AudioSrc.get() : GameObject::Find("Audio source");
   SndSource = holder ? holder->GetComponent<AudioSource>() : nullptr;
   if (AllSndStatic.empty())
@@ -111,7 +94,7 @@ std::string AudioCollection::ClipOf(const std::string& key) const {
 std::string AudioCollection::FindAudioMusicClipByName(const std::string& name) const { return ClipOf(name); }
 
 void AudioCollection::play(const std::string& snd, bool loopPlay) {
-  if (Mathf::Approximately(AudioMenuLink::currentSndVolume(), 0.f)) return;
+  if (Mathf::Approximately(MenuState::SoundSwitch(), 0.f)) return;
   std::string clip = ClipOf(snd);
   if (clip.empty()) return;
   if (!loopPlay) {
@@ -149,7 +132,7 @@ void AudioCollection::ClearTriggeredPlay(const std::string& triggerShortcut) {
 }
 
 void AudioCollection::playBGM(const std::string& music) {
-  if (Mathf::Approximately(AudioMenuLink::currentMusicVolume(), 0.f)) return;
+  if (Mathf::Approximately(MenuState::MusicSwitch(), 0.f)) return;
   StartRoutine(PlayBGMRoutine(music));
 }
 
@@ -184,7 +167,7 @@ Routine AudioCollection::PauseAllLoopRoutine() {
       source->Pause();
       paused.push_back(key);
     }
-  while (!AudioMenuLink::gameActive()) co_await NextFrame();
+  while (MenuState::PlayHeld()) co_await NextFrame();
   for (auto& key : paused)
     if (auto it = SndLoopDict.find(key); it != SndLoopDict.end() && it->second) it->second->Play();
   if (SndSourceLoopMusic) SndSourceLoopMusic->Play();
@@ -227,10 +210,7 @@ void AudioCollection::MergeSoundLoopStatic(const std::string& clip) {
     collection->AddClipShortCut(clip, static_cast<int>(AllSndStatic.size()) - 1);
 }
 
-void AudioCollection::ResetRun() {
-  AllSndStatic.clear();
-  MultipleSndObjLoader::ResetRun();
-}
+void AudioCollection::ResetForNewRun() { AllSndStatic.clear(); }
 
 void AudioCollection::Reflect(Reflector& r) {
   Component::Reflect(r);
@@ -279,5 +259,5 @@ void AudioCollection::Describe(ClassBuilder& t) {
   t.Method("AddClipShortCut", &AudioCollection::AddClipShortCut);
   t.StaticMethod("MergeSoundLoopStatic", &MergeSoundLoopStatic);
   t.StaticMethod("ClipKey", &ClipKey);
-  t.StaticMethod("ResetRun", &ResetRun);
+  t.StaticMethod("ResetForNewRun", &ResetForNewRun);
 }

@@ -70,8 +70,8 @@ class AudioCollection final : public Component {
   /// The full name of the clip of that key, or empty.
   std::string FindAudioMusicClipByName(const std::string& name) const;
   void AddClipShortCut(const std::string& clip, int index);
-  /// Forgets the run's shared clip list (a new run; tests).
-  static void ResetRun();
+  /// Forgets the run's shared clip list.
+  static void ResetForNewRun();
 
   void Awake() override;
   void OnDestroy() override;

@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/audio/AudioCollection.h"
 
 HOLESHOT_COMPONENT(MultipleSndObjLoader);
+HOLESHOT_RUN_STATICS(MultipleSndObjLoader);
 HOLESHOT_ENUM(SndPoolType, {{"None", 0}, {"BGM1", 1}});
 
 bool MultipleSndObjLoader::AllPollsHaveBeenLoaded() {
@@ -42,7 +44,7 @@ void MultipleSndObjLoader::SettleLoading() {
   Log::Warning("sound scene \"" + requestedScene_ + "\" brought no sounds");
 }
 
-void MultipleSndObjLoader::ResetRun() {
+void MultipleSndObjLoader::ResetForNewRun() {
   AllLoopsLoaded = bgmLoaded = NowLoadingPools = false;
   requestFrame_ = -1;
   requestedScene_.clear();
@@ -81,5 +83,5 @@ void MultipleSndObjLoader::Describe(ClassBuilder& t) {
       [](bool) { throw std::invalid_argument("AllPollsHaveBeenLoaded is read-only"); });
   t.StaticMethod("LoadSndCollection", &LoadSndCollection);
   t.StaticMethod("LoadMusicSndCollection", &LoadMusicSndCollection);
-  t.StaticMethod("ResetRun", &ResetRun);
+  t.StaticMethod("ResetForNewRun", &ResetForNewRun);
 }

@@ -31,8 +31,8 @@ class MultipleSndObjLoader final : public Component {
   /// A requested sound scene that has come and gone without a loader (missing or broken) no
   /// longer counts as loading; called by the readers of NowLoadingPools.
   static void SettleLoading();
-  /// Forgets what this run merged (a new run; tests).
-  static void ResetRun();
+  /// Forgets what this run merged.
+  static void ResetForNewRun();
 
   void Awake() override;
   void Reflect(Reflector& r) override;

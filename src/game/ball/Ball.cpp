@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -30,11 +31,12 @@
 #include "game/hazards/SwitchedParticle.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
-#include "game/menus/GameMenu.h"
+#include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(Ball);
+HOLESHOT_RUN_STATICS(Ball);
 
 namespace {
 constexpr float kRadToDeg = 57.29578f;
@@ -46,37 +48,8 @@ constexpr float kFadeSpeed = 0.5f;
 constexpr float kSparkAngleOffset = 86.211f;
 constexpr float kFarAway = 1000.f;
 
-// The level's singletons, also before the driver has registered itself (a ball is set up when
-// its scene is awoken, possibly ahead of the driver).
-GameConditions* Rules() {
-  if (GameConditions* r = GameConditions::instance()) return r;
-  return Object::FindObjectOfType<GameConditions>();
-}
-GameMenu* Menu() {
-  if (GameMenu* m = GameMenu::instance()) return m;
-  return Object::FindObjectOfType<GameMenu>();
-}
-Touchable* Reader() {
-  if (Touchable* t = Touchable::instance()) return t;
-  return Object::FindObjectOfType<Touchable>();
-}
-GameManager* Driver() {
-  if (GameManager* gm = GameManager::_Instance.get()) return gm;
-  return Object::FindObjectOfType<GameManager>();
-}
-MainPlayer* Catapult() {
-  if (MainPlayer* mp = MainPlayer::_instance.get()) return mp;
-  return Object::FindObjectOfType<MainPlayer>();
-}
-bool GameActive() {
-  GameMenu* m = Menu();
-  return m && m->gameActive;
-}
 void Play(const char* key) {
-  if (AudioCollection* sounds = AudioCollection::Instance())
-    sounds->play(key, false);
-  else if (LevelHooks::playSound)
-    LevelHooks::playSound(key);
+  if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->play(key, false);
 }
 
 Vec2 ScreenToWorld(Vec2 screen) {
@@ -88,7 +61,7 @@ Vec2 ScreenToWorld(Vec2 screen) {
 }
 /// The world point of the pointer the input reader selected (the mouse without a reader).
 Vec2 TouchWorldPoint() {
-  Touchable* t = Reader();
+  Touchable* t = LevelObjects::Reader();
   return ScreenToWorld(t ? t->touchPos() : Input::mousePosition());
 }
 
@@ -105,11 +78,6 @@ GameObject* InactiveCopy(const GameObject& original, const char* name) {
   Object::Destroy(holder);
   return copy;
 }
-Ball* BallOn(GameObject& g) { return g.GetComponent<Ball>(); }
-Rigidbody2D* BodyOn(GameObject& g) {
-  Ball* b = BallOn(g);
-  return b ? b->rb.get() : nullptr;
-}
 }  // namespace
 
 // --- statics and hooks ---
@@ -122,62 +90,24 @@ bool Ball::CheckForHasManyBalls() {
   return false;
 }
 
-void Ball::InstallLevelHooks() {
-  LevelHooks::anyBallInPlay = &Ball::CheckForHasManyBalls;
-  LevelHooks::createNextBall = []() -> GameObject* {
-    Ball* next = nObj.get();
-    if (!next) return nullptr;
-    next->CreateBall();
-    return &next->gameObject();
-  };
-  LevelHooks::changeBallPower = &Ball::ChangeBallPower;
-  LevelHooks::isBallPushed = [](GameObject& g) {
-    Ball* b = BallOn(g);
-    return b && b->isPushed;
-  };
-  LevelHooks::ballVelocityMagnitude = [](GameObject& g) {
-    Ball* b = BallOn(g);
-    return b ? b->VelocityMagnitude : 0.f;
-  };
-  LevelHooks::findBall = []() -> GameObject* {
-    Ball* b = FindObjectOfType<Ball>();
-    return b ? &b->gameObject() : nullptr;
-  };
-  LevelHooks::registerCollisionAction = [](GameObject& g, std::function<void(const Collision2D*)> action) {
-    if (Ball* b = BallOn(g)) b->RegisterCollisionAction(std::move(action));
-  };
-  LevelHooks::ballVelocity = [](GameObject& g) {
-    Rigidbody2D* body = BodyOn(g);
-    return body ? body->velocity() : Vec2{};
-  };
-  LevelHooks::setBallVelocity = [](GameObject& g, Vec2 v) {
-    if (Rigidbody2D* body = BodyOn(g)) body->SetVelocity(v);
-  };
-  LevelHooks::ballDrag = [](GameObject& g) {
-    Rigidbody2D* body = BodyOn(g);
-    return body ? body->drag : 0.f;
-  };
-  LevelHooks::setBallDrag = [](GameObject& g, float drag) {
-    if (Rigidbody2D* body = BodyOn(g)) body->drag = drag;
-  };
-  LevelHooks::addBallForce = [](GameObject& g, Vec2 force) {
-    if (Rigidbody2D* body = BodyOn(g)) body->AddForce(force);
-  };
+void Ball::ResetForNewRun() {
+  maxDragDistance = 2.f;
+  nObj = nullptr;
+  nextBallStatic = nullptr;
 }
 
 // --- set-up ---
 
 void Ball::Awake() {
-  InstallLevelHooks();
   MakePathLines();
-  if (MainPlayer* mp = Catapult(); mp && !mp->IsAlreadyHaveBall) mp->SetBallObject(this);
+  if (MainPlayer* mp = LevelObjects::Catapult(); mp && !mp->IsAlreadyHaveBall) mp->SetBallObject(this);
   isPushed = false;
   if (PhantomeObject) PhantomeObject->SetActive(false);
   if (rb) rb->SetIsKinematic(true);
   SetSpring(false);
   nObj = nullptr;
   StartRoutine(RedrawCatapultLater());
-  GameConditions* rules = Rules();
+  GameConditions* rules = LevelObjects::Rules();
   if (rb && rules) rb->drag = rules->ballLinearDrag;
   nextBall = InactiveCopy(gameObject(), "Ball");
   if (GameObject* spark = CollisionVisualprefab.get()) {
@@ -210,7 +140,7 @@ void Ball::OnDestroy() {
 Routine Ball::RedrawCatapultLater() {
   co_await Seconds(releaseTime);
   if (!GameManager::GameBallPushStarted)
-    if (MainPlayer* mp = Catapult()) mp->PositionLineDrawUpdate();
+    if (MainPlayer* mp = LevelObjects::Catapult()) mp->PositionLineDrawUpdate();
 }
 
 // --- per frame ---
@@ -240,8 +170,8 @@ void Ball::Update() {
 }
 
 void Ball::Hold() {
-  if (Touchable* t = Reader()) t->OtherActionEvent();
-  if (isPushed || !GameActive() || !rb || !hook) return;
+  if (Touchable* t = LevelObjects::Reader()) t->OtherActionEvent();
+  if (isPushed || !MenuState::GameActive() || !rb || !hook) return;
   Vec2 anchor = hook->position();
   Vec2 target = TouchWorldPoint() - TouchUserOffset;
   Dir = Mathf::Unit(target - anchor);
@@ -259,7 +189,7 @@ void Ball::Hold() {
 void Ball::MassBoost() {
   if (!rb) return;
   PlayerStats* stats = PlayerStats::_instance.get();
-  GameConditions* rules = Rules();
+  GameConditions* rules = LevelObjects::Rules();
   float launchSpeed = stats ? stats->MaxStartedSpeed : 0.f;
   float target = rules ? rules->velocityLevelTargetBallVelocity : 0.f;
   float threshold = std::max({prevInertiaVal * 1.2f, launchSpeed * 1.2f, target});
@@ -307,7 +237,7 @@ Vec2 Ball::BodyVelocity() const { return rb ? rb->velocity() : Vec2{}; }
 // --- press, hold and release ---
 
 void Ball::OnMouseDown() {
-  if (!GameActive() || isPressed || isPushed) return;
+  if (!MenuState::GameActive() || isPressed || isPushed) return;
   pressAccepted_ = true;
   if (ArrowDisplay) ArrowDisplay->SetActive(true);
   StopRoutine(aimRoutine_);
@@ -327,7 +257,8 @@ void Ball::OnMouseDown() {
 
 Routine Ball::PressConfirm() {
   co_await NextFrame();
-  for (Touchable* t = Reader(); t && !t->isTouchHandled(); t = Reader()) co_await NextFrame();
+  for (Touchable* t = LevelObjects::Reader(); t && !t->isTouchHandled(); t = LevelObjects::Reader())
+    co_await NextFrame();
   TouchUserOffset = TouchWorldPoint() - BodyPosition();
   isPressed = true;
 }
@@ -335,7 +266,7 @@ Routine Ball::PressConfirm() {
 void Ball::OnMouseUp() {
   // A release launches only a ball whose press was taken: a press made while the game was not
   // active must not turn into a launch once it is.
-  if (!GameActive() || isPushed || !pressAccepted_) return;
+  if (!MenuState::GameActive() || isPushed || !pressAccepted_) return;
   pressAccepted_ = false;
   if (rb && hook) {
     Vec2 anchor = hook->position();
@@ -360,11 +291,11 @@ Routine Ball::Launch() {
   for (auto& signal : signals)
     if (signal) signal();
   GameManager::GameBallPushStarted = true;
-  if (MainPlayer* mp = Catapult()) mp->DelayedStart();
+  if (MainPlayer* mp = LevelObjects::Catapult()) mp->DelayedStart();
   co_await Seconds(releaseTime);
 
   SetSpring(false);
-  GameConditions* rules = Rules();
+  GameConditions* rules = LevelObjects::Rules();
   float push = kLaunchPush * (rules ? rules->initalBallVelocityPercentage : 1.f);
   if (rb) rb->AddForce(rb->velocity() * push);
   co_await Seconds(0.1f);
@@ -382,7 +313,7 @@ Routine Ball::Launch() {
 Routine Ball::StopWatch() {
   auto findPlane = [] { return Ref<GameObject>(BallHooks::findPlaneObject ? BallHooks::findPlaneObject() : nullptr); };
   Ref<GameObject> plane = findPlane();
-  GameConditions* rules = Rules();
+  GameConditions* rules = LevelObjects::Rules();
   int count = 8;
   float period = (rules && rules->highSenseForceLevel ? 5.7f : 2.f) / 8.f;
   while (true) {
@@ -414,7 +345,7 @@ void Ball::PrepareNextBall(bool nameIt) {
   GameObject* copy = InactiveCopy(*nextBall, nameIt ? "Ball" : nullptr);
   nObj = copy->GetComponent<Ball>();
   nextBallStatic = nextBall->GetComponent<Ball>();
-  if (GameManager* gm = Driver()) gm->CreateBall();
+  if (GameManager* gm = LevelObjects::Driver()) gm->CreateBall();
 }
 
 void Ball::CreateBall() {
@@ -716,7 +647,7 @@ Routine Ball::Fade() {
     timer += Time::deltaTime * kFadeSpeed;
     if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = Color(1.f, 1.f, 1.f, 1.f - std::min(timer, 1.f));
   }
-  if (GameManager* gm = Driver()) gm->CheckPushState();
+  if (GameManager* gm = LevelObjects::Driver()) gm->CheckPushState();
   Destroy(&gameObject());
 }
 
@@ -727,13 +658,12 @@ Routine Ball::SmokeRemoval() {
     rb->SetVelocity({});
     rb->SetAngularVelocity(0.f);
   }
-  GameObject* smoke = BallHooks::smokeTemplate ? BallHooks::smokeTemplate() : SwitchedParticle::SWsmoke.get();
-  if (smoke) {
+  if (GameObject* smoke = SwitchedParticle::SWsmoke.get()) {
     Transform& t = transform();
     Instantiate(*smoke, t.position(), t.rotation())->SetActive(true);
   }
   co_await Seconds(0.1f);
-  if (GameManager* gm = Driver()) gm->CheckPushState();
+  if (GameManager* gm = LevelObjects::Driver()) gm->CheckPushState();
   Destroy(&gameObject());
 }
 

@@ -174,8 +174,8 @@ class Ball final : public Component {
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 
-  /// Points the level driver's ball hooks at the balls and the catapult.
-  static void InstallLevelHooks();
+  /// The shared values at launch.
+  static void ResetForNewRun();
 
  private:
   // set-up and hold

@@ -1,7 +1,5 @@
 #include "game/ball/BallHooks.h"
 
-void BallHooks::Reset() {
-  findPlaneObject = nullptr;
-  createdFireEmitters = nullptr;
-  smokeTemplate = nullptr;
-}
+#include "engine/core/RunStatics.h"
+
+HOLESHOT_RUN_STATICS(BallHooks);

@@ -3,17 +3,12 @@
 
 class GameObject;
 
-/// Calls the ball and the catapult make into props built elsewhere in the game. Each slot names
-/// the operation it stands for; the owner of that operation fills it in when it registers. An
-/// empty slot skips the step that needs it, as a missing optional object does.
+/// Calls of the ball into props that are not built yet. Each slot names the class it waits for;
+/// an empty slot skips the step, as a missing optional object does.
 struct BallHooks final {
-  /// Looks up the scene's plane bonus object `PlaneObj`: its scene object, null when the level has none.
+  /// Waits for `PlaneObj`: the scene's plane bonus object, null when the level has none.
   static inline std::function<GameObject*()> findPlaneObject;
-  /// The fire emitters' static count of created emitters.
-  static inline std::function<int()> createdFireEmitters;
-  /// `SwitchedParticle.SWsmoke`: the shared smoke puff template, null while there is none.
-  static inline std::function<GameObject*()> smokeTemplate;
 
-  /// Empties every slot (a test's clean start).
-  static void Reset();
+  /// Empties every slot.
+  static void ResetForNewRun() { findPlaneObject = nullptr; }
 };

@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 HOLESHOT_COMPONENT(Enemy);
+HOLESHOT_RUN_STATICS(Enemy);
 
 void Enemy::Awake() {
   EnemiesAlive += 1;

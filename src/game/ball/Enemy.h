@@ -7,6 +7,8 @@ class Enemy final : public Component {
  public:
   /// Enemies created and not yet gone.
   static inline int EnemiesAlive = 0;
+  /// The count at launch.
+  static void ResetForNewRun() { EnemiesAlive = 0; }
 
   /// Relative speed, world units per second, that a hit must exceed to break it.
   float health = 4.f;

@@ -16,9 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallHooks.h"
+#include "game/hazards/FireEmiter.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 
 HOLESHOT_COMPONENT(MainPlayer);
 
@@ -50,20 +50,7 @@ void SetLineEnd(LineRenderer* line, int index, Vec3 point) {
 }
 }  // namespace
 
-MainPlayer* MainPlayer::instance() {
-  if (MainPlayer* mp = _instance.get()) return mp;
-  return FindObjectOfType<MainPlayer>();
-}
-
-void MainPlayer::Awake() {
-  LevelHooks::mainPlayerHasBall = [] {
-    MainPlayer* mp = instance();
-    return mp && mp->IsAlreadyHaveBall;
-  };
-  LevelHooks::subscribePushDeactivated = [](std::function<void()> callback) {
-    if (MainPlayer* mp = instance()) mp->onPushDeactivatedCallback.push_back(std::move(callback));
-  };
-}
+MainPlayer* MainPlayer::instance() { return LevelObjects::Catapult(); }
 
 void MainPlayer::Start() {
   if (auto* own = GetComponent<SpriteRenderer>()) own->SetEnabled(false);
@@ -159,7 +146,7 @@ void MainPlayer::enableOrDisableBouds(bool operand) {
 
 void MainPlayer::DelayedStart() {
   StartRoutine(CatapultRelease());
-  if (BallHooks::createdFireEmitters && BallHooks::createdFireEmitters() > 0) {
+  if (FireEmiter::innerActivationCounter > 0) {
     auto callbacks = onPushDeactivatedCallback;
     for (auto& callback : callbacks)
       if (callback) callback();
@@ -169,10 +156,7 @@ void MainPlayer::DelayedStart() {
 Routine MainPlayer::CatapultRelease() {
   // A catapult without a right line still lets its ball go; only a hidden one means "already let go".
   if (!GameManager::GameBallPushStarted || (CatapultRightLine && !CatapultRightLine->enabled())) co_return;
-  if (AudioCollection* sounds = AudioCollection::Instance())
-    sounds->play("Pop", false);
-  else if (LevelHooks::playSound)
-    LevelHooks::playSound("Pop");
+  if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->play("Pop", false);
   co_await NextFrame();
   auto leaving = [this] {
     return realball && Vec2::Dot(Vec2(CatpultDirNormalized), Mathf::Unit(realball->velocity())) > 0.f;

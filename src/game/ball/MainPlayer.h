@@ -75,7 +75,6 @@ class MainPlayer final : public Component {
   /// Switches the start clip colliders on (true) or off.
   void enableOrDisableBouds(bool operand);
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void Reflect(Reflector& r) override;

@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
 
 HOLESHOT_COMPONENT(Touchable);
 
@@ -25,10 +26,7 @@ bool Pressed(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::S
 float ScreenHeight() { return static_cast<float>(Screen::height); }
 }  // namespace
 
-Touchable* Touchable::instance() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->touch.get() : nullptr;
-}
+Touchable* Touchable::instance() { return LevelObjects::Reader(); }
 
 void Touchable::Start() {
   cam = GameObject::FindWithTag("MainCamera");

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,10 +18,13 @@
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudContainerScript.h"
+#include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(CameraMoving);
+HOLESHOT_RUN_STATICS(CameraMoving);
 
 namespace {
 // The standard first-order follow: x += dt * (target - x) * k.
@@ -42,7 +46,7 @@ void CameraMoving::Start() {
   }
   float viewHeight = cam ? cam->rect.height : 1.f;
   doNeedNavigateToBall = (YcameraMaxBounds - YcameraMinBounds) > 1.2f * viewHeight;
-  player = Object::FindObjectOfType<MainPlayer>();
+  player = LevelObjects::Catapult();
   initalZoomVal = prevInertiaVal2 = cam ? cam->orthographicSize : 5.f;
   initalHorizontalMoveVal = prevInertiaVal3 = transform().position().x;
   initalVerticalMoveVal = prevInertiaVal4 = transform().position().y;
@@ -77,8 +81,7 @@ bool CameraMoving::IsObjectinCameraArea(Vec2 pos) const {
 void CameraMoving::Update() {
   UpdateViewCorners();
   if (!CanAcessVars) return;
-  GameMenu* menu = GameMenu::instance();
-  if (menu && menu->gameActive) {
+  if (MenuState::GameActive()) {
     float realDt = Time::unscaledDeltaTime;
     Zoom(realDt);
     int scrolled = PlayerScroll(Time::deltaTime);

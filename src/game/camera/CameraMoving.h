@@ -48,6 +48,8 @@ class CameraMoving final : public Component {
   Vec2 DownLeftWorldSpaceCameraPoint;
 
   static CameraMoving* instance() { return camMoving.get(); }
+  /// `CanvasOffset` at launch: measured again by the first camera of the run.
+  static void ResetForNewRun() { CanvasOffset = -1.f; }
   /// The point's height lies strictly inside the current view (its x is not considered).
   bool IsObjectinCameraArea(Vec2 pos) const;
   bool ViewZoomingEnabled() const { return viewZoomingEnabled; }

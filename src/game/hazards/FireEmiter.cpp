@@ -6,18 +6,20 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallHooks.h"
 #include "game/ball/MainPlayer.h"
+#include "game/hazards/SwitchedSprite.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerStats.h"
 #include "game/mechanisms/MechanismHooks.h"
 
 HOLESHOT_COMPONENT(FireEmiter);
+HOLESHOT_RUN_STATICS(FireEmiter);
 
 namespace {
 using Mode = FireEmiter::FireEmitterActivationType;
@@ -41,9 +43,8 @@ void FireEmiter::Start() {
       if (FireEmiter* e = self.get()) e->WaitForFirstStartPlayerBall();
     });
   DrawDelay();
-  ++innerActivationCounter;
   // The launcher raises its push event only while some emitter exists.
-  BallHooks::createdFireEmitters = [] { return innerActivationCounter; };
+  ++innerActivationCounter;
   if (_activationType == Mode::FromStartPrepareActivate && launcher)
     launcher->onPushDeactivatedCallback.push_back([self = Ref<FireEmiter>(this)] {
       if (FireEmiter* e = self.get()) e->DeactivateEmiterByCollision();
@@ -109,7 +110,7 @@ void FireEmiter::PutOut(float now) {
 }
 
 void FireEmiter::ShowFire(bool shown) {
-  if (GameObject* picture = SWsprite.get()) picture->SetActive(shown);
+  if (SwitchedSprite* picture = SWsprite.get()) picture->gameObject().SetActive(shown);
 }
 
 void FireEmiter::OnTriggerEnter2D(Collider2D& other) { Entered(other); }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 class MainPlayer;
+class SwitchedSprite;
 
 /// A fire that burns in place: while it burns, a player's ball (or a placed big ball) touching
 /// its trigger area is destroyed. It lights and goes out by one of five designer-chosen modes;
@@ -36,8 +37,8 @@ class FireEmiter final : public Component {
   float activationPeriod = 2.f;
   /// Weight of the random part of the cycle's dark phase.
   float delayPeriodRandomness = 0.1f;
-  /// The fire picture (an object with a `SwitchedSprite`), shown only while burning.
-  Ref<GameObject> SWsprite;
+  /// The fire picture, shown only while burning (its object is shown and hidden).
+  Ref<SwitchedSprite> SWsprite;
 
   /// Seconds a ball that lit the fire must still be inside for that fire to burn it.
   static constexpr float delayTimeCollisionThreshold = 1.f;
@@ -76,7 +77,7 @@ class FireEmiter final : public Component {
   void OnTriggerExit2D(Collider2D& other) override;
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
-  /// Empties the counter (a test's clean start).
+  /// The counter at launch.
   static void ResetForNewRun();
 
  private:

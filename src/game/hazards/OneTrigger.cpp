@@ -2,19 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/hazards/OnetriggerBase.h"
+#include "game/holes/BaseHoleObject.h"
+#include "game/mechanisms/BoxHand.h"
+#include "game/mechanisms/CarHelperMover.h"
 
 HOLESHOT_COMPONENT(OneTrigger);
+HOLESHOT_RUN_STATICS(OneTrigger);
 
 OnetriggerBase* OneTrigger::Receiver() const {
-  GameObject* owner = mover.get();
-  if (!owner) return nullptr;
-  for (auto& component : owner->components()) {
-    if (component->destroyed()) continue;
-    if (auto* receiver = dynamic_cast<OnetriggerBase*>(component.get())) return receiver;
-  }
-  return nullptr;
+  Component* owner = mover.get();
+  return owner && !owner->destroyed() ? dynamic_cast<OnetriggerBase*>(owner) : nullptr;
 }
 
 void OneTrigger::OnTriggerEnter2D(Collider2D& other) {

@@ -1,7 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefOneOf.h"
 
+class BaseHoleObject;
+class BoxHand;
+class CarHelperMover;
 class GameObject;
 class OnetriggerBase;
 
@@ -9,14 +13,17 @@ class OnetriggerBase;
 /// `OnetriggerBase` on `mover`, so that one owner can listen to several areas and tell them apart.
 class OneTrigger final : public Component {
  public:
-  /// The object whose `OnetriggerBase` receives the contacts (designer).
-  Ref<GameObject> mover;
+  /// The owner that receives the contacts (designer): a hole, a box hand or a car, each of which
+  /// implements `OnetriggerBase`. Scene files name its object.
+  RefOneOf<Component, BaseHoleObject, BoxHand, CarHelperMover> mover;
   /// The relay object that reported a trigger contact last; valid inside the call it precedes.
   static inline Ref<GameObject> InnerSender;
 
   /// `InnerSender`.
   static GameObject* GetSender() { return InnerSender.get(); }
-  /// The receiver on `mover`: its first component that implements `OnetriggerBase`, or null.
+  /// No sender, as at launch.
+  static void ResetForNewRun() { InnerSender = nullptr; }
+  /// `mover` as the receiver of the contacts, or null.
   OnetriggerBase* Receiver() const;
 
   void OnTriggerEnter2D(Collider2D& other) override;

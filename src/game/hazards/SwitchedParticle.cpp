@@ -2,13 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/ball/BallHooks.h"
 #include "game/hazards/SwitchedSprite.h"
 
 HOLESHOT_COMPONENT(SwitchedParticle);
+HOLESHOT_RUN_STATICS(SwitchedParticle);
 
 namespace {
 constexpr int kPuffSortingOrder = 1;
@@ -20,10 +21,6 @@ GameObject* SwitchedParticle::PuffAt(Vec3 position) {
   GameObject* copy = Object::Instantiate(*smokeTemplate, position, 0.f);
   if (copy) copy->SetActive(true);
   return copy;
-}
-
-void SwitchedParticle::Awake() {
-  BallHooks::smokeTemplate = [] { return SWsmoke.get(); };
 }
 
 void SwitchedParticle::Start() {

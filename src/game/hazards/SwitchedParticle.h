@@ -25,8 +25,9 @@ class SwitchedParticle final : public Component {
   static GameObject* PuffAt(Vec3 position);
   /// True for the object that registered the template (it hides itself).
   bool isHolder() const { return isHolder_; }
+  /// No template, as at launch.
+  static void ResetForNewRun() { SWsmoke = nullptr; }
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void Reflect(Reflector& r) override;

@@ -12,12 +12,8 @@ HOLESHOT_COMPONENT(SwitchedSprite);
 void SwitchedSprite::Start() {
   sr = GetComponent<SpriteRenderer>();
   prevSelectSprite = NumDefSprite;
-  for (const Ref<GameObject>& slot : SwitchedObj) {
-    GameObject* source = slot.get();
-    if (!source) continue;
-    auto* picture = source->GetComponent<SpriteRenderer>();
+  for (const Ref<SpriteRenderer>& picture : SwitchedObj)
     if (picture) SpriteArr.push_back(picture->sprite);
-  }
   // prevSelectSprite already names the default, so callSwitch would skip it: show it directly.
   if (NumDefSprite < 0 || NumDefSprite >= GetSpriteCount()) {
     if (!SpriteArr.empty()) Log::Error("Switch sprite: bad index range!");

@@ -12,8 +12,8 @@ class SpriteRenderer;
 /// position between 0 and 1 (doors, smoke, switchers) build on it.
 class SwitchedSprite : public Component {
  public:
-  /// Objects whose sprite pictures are appended to `SpriteArr` at start; empty slots are skipped.
-  std::vector<Ref<GameObject>> SwitchedObj;
+  /// Sprites whose pictures are appended to `SpriteArr` at start; empty slots are skipped.
+  std::vector<Ref<SpriteRenderer>> SwitchedObj;
   /// Index of the picture shown at start.
   int NumDefSprite = 0;
   /// The pictures (sprite names): the designer's own, then one per `SwitchedObj` entry.

@@ -15,10 +15,6 @@ namespace {
 using Type = WaterpumpPart::WaterPumpOjType;
 const bool kTypesRegistered = RegisterEnum<Type>("WaterPumpOjType", {{"HULL", 0}, {"LEFTPART", 1}, {"RIGHTPART", 2}});
 
-WaterpumpObject* PumpOf(const Ref<GameObject>& parent) {
-  GameObject* p = parent.get();
-  return p ? p->GetComponent<WaterpumpObject>() : nullptr;
-}
 float BestLaunchSpeed() {
   GameManager* manager = GameManager::_Instance.get();
   PlayerStats* stats = manager ? manager->Stats.get() : nullptr;
@@ -28,7 +24,7 @@ float BestLaunchSpeed() {
 
 void WaterpumpPart::Start() {
   (void)kTypesRegistered;
-  if (WaterpumpObject* pump = PumpOf(Parent))
+  if (WaterpumpObject* pump = Parent.get())
     pump->registerDetach(UsingObjType == Type::LEFTPART, [self = Ref<WaterpumpPart>(this)] {
       if (WaterpumpPart* part = self.get()) part->DestroyThis();
     });
@@ -37,7 +33,7 @@ void WaterpumpPart::Start() {
 void WaterpumpPart::OnTriggerEnter2D(Collider2D& other) {
   if (!other.CompareTag("PlayerBall")) return;
   Rigidbody2D* body = other.attachedRigidbody();
-  WaterpumpObject* pump = PumpOf(Parent);
+  WaterpumpObject* pump = Parent.get();
   if (!body || !pump) return;
   Vec2 v = body->velocity();
   float divisor = pump->Low_sensivity() ? low_sensivity_velocity : 2.f;

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class WaterpumpObject;
+
 /// A side part (or the hull) of a water pump: a ball striking a side part fast enough, moving
 /// inwards, knocks it off.
 class WaterpumpPart final : public Component {
@@ -11,8 +13,8 @@ class WaterpumpPart final : public Component {
   enum class WaterPumpOjType : std::int32_t { HULL = 0, LEFTPART = 1, RIGHTPART = 2 };
 
   WaterPumpOjType UsingObjType = WaterPumpOjType::HULL;
-  /// The pump's object.
-  Ref<GameObject> Parent;
+  /// The pump.
+  Ref<WaterpumpObject> Parent;
   /// A further object removed with the part.
   Ref<GameObject> PartReference;
   /// With a low-sensitivity pump the ball must be faster than the level's best launch / this.

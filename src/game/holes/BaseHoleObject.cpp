@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
@@ -13,15 +14,18 @@
 #include "engine/physics/PointEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
 #include "game/holes/CoinContainer.h"
 #include "game/holes/HoleHooks.h"
+#include "game/holes/PopupPointsText.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 
 HOLESHOT_COMPONENT(BaseHoleObject);
+HOLESHOT_RUN_STATICS(BaseHoleObject);
 
 namespace {
 constexpr float kTintDelay = 0.1f;  // real seconds before the tint shows
@@ -38,16 +42,13 @@ constexpr Color kGold{1.f, 0.8435294f, 0.1912941f, 1.f};
 
 using Kind = PointTargetType;
 
-GameConditions* HoleRules() { return GameConditions::instance(); }
-
 void PlayHoleSound(const char* snd) {
-  if (LevelHooks::playSound) LevelHooks::playSound(snd);
+  if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->play(snd, false);
 }
 
-// The level's references to holes may name the hole's object (and so its first component).
-BaseHoleObject* HoleOf(Component& c) {
-  if (auto* hole = dynamic_cast<BaseHoleObject*>(&c)) return hole;
-  return c.GetComponent<BaseHoleObject>();
+bool IsLaunchedBall(GameObject& object) {
+  const Ball* ball = object.GetComponent<Ball>();
+  return ball && ball->isPushed;
 }
 }  // namespace
 
@@ -59,36 +60,14 @@ struct BaseHoleObject::SwitchCheck {
   }
 };
 
-// --- registration with the level driver ---
-
-void BaseHoleObject::RegisterLevelHooks() {
-  LevelHooks::timeToAddByHole = [] { return TimeToAddByHole; };
-  LevelHooks::holeBonusType = [](Component& c) {
-    BaseHoleObject* h = HoleOf(c);
-    return h ? h->bonusType : BonusHoleType::None;
-  };
-  LevelHooks::holePowerAddMultiplier = [](Component& c) {
-    BaseHoleObject* h = HoleOf(c);
-    return h ? h->power_add_multipler : 0.f;
-  };
-  LevelHooks::holePointsAmount = [](Component& c) {
-    BaseHoleObject* h = HoleOf(c);
-    return h ? h->PointsAmount : 0;
-  };
-  LevelHooks::changeHoleType = [](Component& c, float value) {
-    if (BaseHoleObject* h = HoleOf(c)) h->ChangeHoleType(value);
-  };
-  LevelHooks::revertHolesToInitialState = &BaseHoleObject::DoRevertHolesToInitalState;
-}
-
 // --- set-up ---
 
-void BaseHoleObject::Awake() { RegisterLevelHooks(); }
+void BaseHoleObject::ResetForNewRun() { TimeToAddByHole = 10.f; }
 
 void BaseHoleObject::Start() {
   // The mouth is drawn by the coin and the symbol; the hole's own sprite only carries the tint.
   if (auto* own = GetComponent<SpriteRenderer>()) own->SetEnabled(false);
-  GameConditions* rules = HoleRules();
+  GameConditions* rules = LevelObjects::Rules();
   if (rules && rules->isMultiBallToHoleLevel && _type != Kind::_planeBonus) {
     _dest_type = _type;
     _type = Kind::_10pt;
@@ -102,7 +81,7 @@ void BaseHoleObject::DoSetHoleParameters() {
   if (GameObject* icon = InstancedObject.get()) Object::Destroy(icon);
   InstancedObject = nullptr;
   if (TimeToAddByHole != timeToAddFromHole) TimeToAddByHole = timeToAddFromHole;
-  GameConditions* rules = HoleRules();
+  GameConditions* rules = LevelObjects::Rules();
   switch (_type) {
     case Kind::random:
       _type = RandEnumSell();
@@ -244,15 +223,14 @@ void BaseHoleObject::DoRevertHolesToInitalState() {
 }
 
 void BaseHoleObject::DoCheckActualThisHole() {
-  GameConditions* rules = HoleRules();
+  GameConditions* rules = LevelObjects::Rules();
   PlayerStats* stats = PlayerStats::_instance.get();
   bool reachedTarget = (_type == Kind::_10pt || _type == Kind::_addtime) && stats && rules &&
                        stats->currScore >= rules->pointToLevelFinish;
   bool scoredActivated = IsHoleActivated && rules && rules->isMultiBallToHoleLevel;
   bool spentOneBonus = isOneBonus && _type != Kind::_10pt && isHoleCollided;
   if (!reachedTarget && !scoredActivated && !spentOneBonus) return;
-  GameObject* templateObject = SwitchedToCoinHolePrefab.get();
-  BaseHoleObject* templateHole = templateObject ? templateObject->GetComponent<BaseHoleObject>() : nullptr;
+  BaseHoleObject* templateHole = SwitchedToCoinHolePrefab.get();
   if (!templateHole) return;
   _type = templateHole->_type;
   currentHoletype = _type;
@@ -304,8 +282,7 @@ int BaseHoleObject::SwitchSubscriptionCount() const {
 
 void BaseHoleObject::OnTriggerEnter2D(Collider2D& other) {
   if (other.CompareTag("PyramidBalls") && !OneTimeHoleChanged && _type != Kind::_planeBonus) ActivateBySmallBall(other);
-  if (other.CompareTag("PlayerBall") && LevelHooks::isBallPushed && LevelHooks::isBallPushed(other.gameObject()))
-    ScoreByPlayerBall(other);
+  if (other.CompareTag("PlayerBall") && IsLaunchedBall(other.gameObject())) ScoreByPlayerBall(other);
 }
 
 void BaseHoleObject::ActivateBySmallBall(Collider2D& smallBall) {
@@ -316,7 +293,7 @@ void BaseHoleObject::ActivateBySmallBall(Collider2D& smallBall) {
   // and the revert at level completion shows the kind that was scored, not a fresh draw.
   _dest_type = _type;
   _type = Kind::_10pt;
-  SwitchedToCoinHolePrefab = &gameObject();
+  SwitchedToCoinHolePrefab = this;
   if (GameObject* outline = HighlightOutlinePrefabInstanced.get()) Object::Destroy(outline);
   PlayHoleSound("ActivateHole");
   Spawn(GoalPrefab, true, kEffectLifetime);
@@ -335,7 +312,7 @@ void BaseHoleObject::ScoreByPlayerBall(Collider2D& ball) {
   if (GameManager* gm = GameManager::_Instance.get()) gm->_baseOperations.PointGoal(this, _type);
   // The kind is read afresh at each step: the effect and the switch checks may re-kind the hole.
   if (_type != Kind::_cancellpoints && _type != Kind::_gameOver) {
-    if (HoleHooks::showPointsPopup) HoleHooks::showPointsPopup(PointsAmount, transform().position());
+    PopupPointsText::ShowCopy(static_cast<float>(PointsAmount), transform().position(), true);
     if (PlayerStats* stats = PlayerStats::_instance.get()) stats->addScore(PointsAmount);
   }
   if (_type != Kind::_planeBonus && _type != Kind::_cancellpoints && _type != Kind::_gameOver) PlayHoleSound("find");
@@ -434,7 +411,7 @@ Routine BaseHoleObject::VelocityWarningRoutine() {
   co_await Seconds(kVelocityWarningDelay);
   // A later set-up destroys the icon; this routine then has nothing left to show.
   while (gameObject().activeInHierarchy() && icon) {
-    if (GameConditions* rules = HoleRules()) icon->SetActive(!rules->IsWinVelocityLevelMarker);
+    if (GameConditions* rules = LevelObjects::Rules()) icon->SetActive(!rules->IsWinVelocityLevelMarker);
     co_await NextFrame();
   }
 }

@@ -29,7 +29,7 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   /// Factor applied to the ball's launch power by a `_powerAdd` hole.
   float power_add_multipler = 0.f;
   /// The template hole whose `_type` this hole takes when it switches.
-  Ref<GameObject> SwitchedToCoinHolePrefab;
+  Ref<BaseHoleObject> SwitchedToCoinHolePrefab;
   /// Warning icon template, copied at the hole (bad holes, velocity levels).
   Ref<GameObject> WarningIconPrefab;
   /// Shown in place of the hole once it has scored; without it the hole stays.
@@ -94,8 +94,8 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   static const char* SymbolOf(PointTargetType kind, BonusHoleType bonus);
   /// Number of switch-check subscriptions of this hole in the score callbacks.
   int SwitchSubscriptionCount() const;
-  /// Points the level driver's slots at the holes' operations.
-  static void RegisterLevelHooks();
+  /// `TimeToAddByHole` at launch.
+  static void ResetForNewRun();
 
   // --- child areas ---
   void CollisionEnter2D(Collision2D&) override {}
@@ -103,7 +103,6 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   void TriggerEnter2D(Collider2D& col) override;
   void TriggerExit2D(Collider2D& col) override;
 
-  void Awake() override;
   void Start() override;
   void OnTriggerEnter2D(Collider2D& other) override;
   void Reflect(Reflector& r) override;

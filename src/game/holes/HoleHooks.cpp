@@ -1,8 +1,5 @@
 #include "game/holes/HoleHooks.h"
 
-void HoleHooks::Reset() {
-  showPointsPopup = nullptr;
-  startPullAreaCycle = nullptr;
-  childAreaEnter = nullptr;
-  childAreaExit = nullptr;
-}
+#include "engine/core/RunStatics.h"
+
+HOLESHOT_RUN_STATICS(HoleHooks);

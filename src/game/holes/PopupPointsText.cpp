@@ -11,7 +11,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextRenderer.h"
-#include "game/holes/HoleHooks.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/BaseHudMenu.h"
 
@@ -49,10 +48,6 @@ PopupPointsText* PopupPointsText::ShowCopy(float PointsAmount, Vec3 pos, bool Te
 
 void PopupPointsText::Awake() {
   if (!BaseHudMenu::PopupPointsStatic) RegisterAsTemplate();
-  if (!HoleHooks::showPointsPopup)
-    HoleHooks::showPointsPopup = [](int points, Vec3 position) {
-      ShowCopy(static_cast<float>(points), position, true);
-    };
 }
 
 void PopupPointsText::RegisterAsTemplate() {

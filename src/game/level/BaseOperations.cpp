@@ -3,9 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "game/audio/AudioCollection.h"
+#include "game/ball/Ball.h"
+#include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
 #include "game/tooltips/tooltipEvent.h"
@@ -14,13 +18,17 @@ namespace {
 constexpr float kPopupSeconds = 4.f;
 
 void PlaySound(const char* snd) {
-  if (LevelHooks::playSound) LevelHooks::playSound(snd);
+  if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->play(snd, false);
 }
 void PlayOnce(const char* snd, const char* trigger) {
-  if (LevelHooks::oneTriggeredPlay) LevelHooks::oneTriggeredPlay(snd, trigger);
+  if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->OneTriggeredPlay(snd, trigger);
 }
-const Ref<GameObject>* Slot(const std::function<Ref<GameObject>*()>& hook) { return hook ? hook() : nullptr; }
 }  // namespace
+
+Ref<GameObject>* BaseOperations::HudTemplate(Ref<GameObject> BaseHudMenu::*slot) const {
+  GameMenu* menu = owner_.menuGroup.get();
+  return menu ? &(menu->hudElements.*slot) : nullptr;
+}
 
 GameObject* BaseOperations::ShowPopup(const Ref<GameObject>* slot) {
   GameObject* original = slot ? slot->get() : nullptr;
@@ -57,17 +65,17 @@ void BaseOperations::ReachedTarget() {
   GameConditions& rules = *owner_.LevelConditions;
   if (!rules.isVelocityLevel) stats.time -= static_cast<float>(rules.additionalLevelTime);
   PlayOnce("ptwiiing-Vanto-8805_hifi", "ScoreSnd");
-  Ref<GameObject>* slot = LevelHooks::levelCompletedText ? LevelHooks::levelCompletedText() : nullptr;
+  Ref<GameObject>* slot = HudTemplate(&BaseHudMenu::LevelCompletedText);
   GameObject* copy = ShowPopup(slot);
   if (!copy) return;
   // The copy takes the template's place: while it lives it is active, then the slot empties,
   // so this pop-up and its tooltip come once per level.
   *slot = copy;
   tooltipEvent::ShowEndGameTooltip();
-  if (rules.isMultiBallToHoleLevel && LevelHooks::revertHolesToInitialState) LevelHooks::revertHolesToInitialState();
+  if (rules.isMultiBallToHoleLevel) BaseHoleObject::DoRevertHolesToInitalState();
 }
 
-void BaseOperations::PointGoal(Component* holeObject, PointTargetType BonusType) {
+void BaseOperations::PointGoal(BaseHoleObject* holeObject, PointTargetType BonusType) {
   GameConditions* rules = owner_.LevelConditions.get();
   switch (BonusType) {
     case PointTargetType::_10pt:
@@ -99,12 +107,11 @@ void BaseOperations::PointGoal(Component* holeObject, PointTargetType BonusType)
   }
 }
 
-void BaseOperations::PlaneBonus(Component* hole) {
-  if (!hole || !LevelHooks::holeBonusType) return;
-  BonusHoleType bonus = LevelHooks::holeBonusType(*hole);
-  if (bonus == BonusHoleType::Plane) {
+void BaseOperations::PlaneBonus(BaseHoleObject* hole) {
+  if (!hole) return;
+  if (hole->bonusType == BonusHoleType::Plane) {
     if (GameMenu* menu = owner_.menuGroup.get()) menu->ActivatePlaneHud();
-  } else if (bonus == BonusHoleType::BigBall) {
+  } else if (hole->bonusType == BonusHoleType::BigBall) {
     if (Component* snails = owner_.ManipulatedSnails.get(); snails && LevelHooks::enableBigBallPushing)
       LevelHooks::enableBigBallPushing(*snails);
   }
@@ -116,29 +123,28 @@ void BaseOperations::CancelPoints() {
   if (!stats || !rules) return;
   stats->currScore = 0;  // directly: the score callbacks run at the next addScore
   PlaySound("idg-zoop-intermed-2814_hifi");
-  ShowPopup(Slot(LevelHooks::resetPointsText));
-  Component* rejected = rules->rejectedPointsHole.get();
-  if (rules->changeHoleCurve.keys().empty() || !rejected || !LevelHooks::changeHoleType) return;
+  ShowPopup(HudTemplate(&BaseHudMenu::ResetPointsText));
+  BaseHoleObject* rejected = rules->rejectedPointsHole.get();
+  if (rules->changeHoleCurve.keys().empty() || !rejected) return;
   float elapsed = 1.f - rules->RemainingTimeFraction(stats->time);
-  LevelHooks::changeHoleType(*rejected, rules->changeHoleCurve.Evaluate(elapsed));
+  rejected->ChangeHoleType(rules->changeHoleCurve.Evaluate(elapsed));
 }
 
 void BaseOperations::AddTime() {
   PlayerStats* stats = owner_.Stats.get();
   GameConditions* rules = owner_.LevelConditions.get();
-  if (!stats || !rules || !LevelHooks::timeToAddByHole) return;
-  float extra = LevelHooks::timeToAddByHole();
+  if (!stats || !rules) return;
+  float extra = BaseHoleObject::TimeToAddByHole;
   // At the limit the clock has stopped: lowering the elapsed time gives the same time left.
   if (stats->time >= rules->added_levelTime)
     stats->time -= extra;
   else
     rules->added_levelTime += extra;
-  ShowPopup(Slot(LevelHooks::timeAddedText));
+  ShowPopup(HudTemplate(&BaseHudMenu::TimeAddedText));
 }
 
-void BaseOperations::PowerAdd(Component* hole) {
-  if (hole && LevelHooks::changeBallPower && LevelHooks::holePowerAddMultiplier)
-    LevelHooks::changeBallPower(LevelHooks::holePowerAddMultiplier(*hole));
+void BaseOperations::PowerAdd(BaseHoleObject* hole) {
+  if (hole) Ball::ChangeBallPower(hole->power_add_multipler);
   PlaySound("pickup_powerup");
 }
 

@@ -9,11 +9,16 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "game/ball/Ball.h"
+#include "game/ball/MainPlayer.h"
+#include "game/holes/BaseHoleObject.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/mechanisms/BoxHand.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/HudContainerScript.h"
 
 HOLESHOT_COMPONENT(GameConditions);
 
@@ -24,6 +29,10 @@ constexpr float kFastEnoughMemory = 2.f;   // seconds a fast-enough flag outlive
 constexpr float kMaxTurboScale = 9.f;      // turbo scale at no ball power
 constexpr float kMinTurboScale = 2.f;      // turbo scale at full ball power
 
+void Show(const Ref<Button>& button) {
+  if (button) button->gameObject().SetActive(true);
+}
+
 std::string FloatText(float v) {
   std::ostringstream out;
   out << v;
@@ -31,17 +40,14 @@ std::string FloatText(float v) {
 }
 }  // namespace
 
-GameConditions* GameConditions::instance() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->LevelConditions.get() : nullptr;
-}
+GameConditions* GameConditions::instance() { return LevelObjects::Rules(); }
 
 void GameConditions::Awake() { added_levelTime = levelTime; }
 
 void GameConditions::Start() {
   StartRoutine(AddHolePointsNextFrame());
   StartRoutine(ShowBonusButtonsNextFrame());
-  if (LevelHooks::changeBallPower) LevelHooks::changeBallPower(initalBallPowerPercentage);
+  Ball::ChangeBallPower(initalBallPowerPercentage);
   turboTimeScaledComputed =
       isVelocityLevel ? ManualTurboSetting : Mathf::Lerp(kMaxTurboScale, kMinTurboScale, initalBallPowerPercentage);
   CurrentTimeConstant = levelTimeScale;
@@ -68,15 +74,16 @@ void GameConditions::CheckForWinLevels() {
 
 Routine GameConditions::AddHolePointsNextFrame() {
   co_await NextFrame();  // the holes have set their points by then
-  if (!LevelHooks::holePointsAmount) co_return;
   for (auto& hole : HolesToLevelFinish)
-    if (Component* h = hole.get()) pointToLevelFinish += LevelHooks::holePointsAmount(*h);
+    if (hole) pointToLevelFinish += hole->PointsAmount;
 }
 
 Routine GameConditions::ShowBonusButtonsNextFrame() {
   co_await NextFrame();
-  if (ballPlaceBonusFromStartAllowed && LevelHooks::showBallPlaceButton) LevelHooks::showBallPlaceButton();
-  if (planeBonusFromStartAllowed && LevelHooks::showPlaneButton) LevelHooks::showPlaneButton();
+  HudContainerScript* hud = GameMenu::hudContainerScriptStatic.get();
+  if (!hud) co_return;
+  if (ballPlaceBonusFromStartAllowed) Show(hud->buttonBallPlace);
+  if (planeBonusFromStartAllowed) Show(hud->buttonPlane);
 }
 
 void GameConditions::SubscribeBoxHands() {
@@ -98,8 +105,8 @@ void GameConditions::SubscribeBoxHands() {
   // A box hand in both groups is subscribed twice, as designed.
   for (BoxHand* h : Object::FindObjectsOfType<BoxHand>())
     if (h->isLevelVelocitiMainBoxHand()) subscribe(*h);
-  if (LevelHooks::subscribePushDeactivated)
-    LevelHooks::subscribePushDeactivated([self] {
+  if (MainPlayer* catapult = LevelObjects::Catapult())
+    catapult->onPushDeactivatedCallback.push_back([self] {
       if (GameConditions* c = self.get()) c->levelVelocity.ResetPushBoxHandCounterNoArgs();
     });
 }
@@ -121,10 +128,10 @@ void GameConditions::ApplyBoxHandTempo(float position) {
 void GameConditions::ScanVelocity(float series) {
   currentVelocityLevelPos = velocityPosition_;
   GameManager* gm = GameManager::_Instance.get();
-  GameObject* ball = gm ? gm->plBall.get() : nullptr;
-  if (ball && LevelHooks::ballVelocityMagnitude) {
+  GameObject* object = gm ? gm->plBall.get() : nullptr;
+  if (const Ball* ball = object ? object->GetComponent<Ball>() : nullptr) {
     float target = velocityLevelTargetBallVelocity;
-    float speedPart = target > 0.f ? LevelHooks::ballVelocityMagnitude(*ball) / target : series;
+    float speedPart = target > 0.f ? ball->VelocityMagnitude / target : series;
     velocityPosition_ = std::min(speedPart, series);
     if (PlayerStats* stats = PlayerStats::_instance.get()) stats->RegisterMaxVelocity(0.f);
     levelVelocity.CurrentTimelineCurvePos = velocityPosition_;

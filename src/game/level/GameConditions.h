@@ -7,6 +7,8 @@
 #include "game/level/BoxHandTempo.h"
 #include "game/level/VelocityClass.h"
 
+class BaseHoleObject;
+
 /// The level's rules as the designer set them, the values derived from them at start, and the
 /// velocity-level routine. One per level scene.
 class GameConditions final : public Component {
@@ -41,9 +43,9 @@ class GameConditions final : public Component {
   bool planeBonusFromStartAllowed = false;
   bool ballPlaceBonusFromStartAllowed = false;
   /// Holes whose points are added to the target at start.
-  std::vector<Ref<Component>> HolesToLevelFinish;
+  std::vector<Ref<BaseHoleObject>> HolesToLevelFinish;
   /// The hole that a cancel-points hole re-types.
-  Ref<Component> rejectedPointsHole;
+  Ref<BaseHoleObject> rejectedPointsHole;
   float initalBallPowerPercentage = 1.f;
   float initalBallVelocityPercentage = 1.f;
   /// Seconds taken off the elapsed time at every level-state check once the target is reached.
@@ -66,7 +68,7 @@ class GameConditions final : public Component {
   /// Sum of the points of the level's crystals, added by each crystal at its start.
   int levelPointsTargetReachDebug = 0;
 
-  /// The scene's rules: `LevelConditions` of the level driver; null without a driver.
+  /// The scene's rules: `LevelConditions` of the level driver (see `LevelObjects::Rules`).
   static GameConditions* instance();
 
   /// The box hands' win callback: a fast enough ball makes the velocity level winnable.

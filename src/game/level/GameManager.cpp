@@ -5,17 +5,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/ads/AdsModule.h"
+#include "game/audio/AudioCollection.h"
+#include "game/ball/Ball.h"
+#include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
+#include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
 #include "game/tooltips/ToolTipManager.h"
 
 HOLESHOT_COMPONENT(GameManager);
+HOLESHOT_RUN_STATICS(GameManager);
 
 namespace {
 constexpr int kDefaultUpdateRate = 20;
@@ -23,7 +31,16 @@ constexpr float kBallWaitSeconds = 1.f;
 constexpr float kPushRecheckSeconds = 0.1f;
 constexpr float kMovingSpeed = 0.1f;  // below it the ball's direction is not refreshed
 
-bool MainPlayerHasBall() { return LevelHooks::mainPlayerHasBall && LevelHooks::mainPlayerHasBall(); }
+bool MainPlayerHasBall() {
+  const MainPlayer* catapult = LevelObjects::Catapult();
+  return catapult && catapult->IsAlreadyHaveBall;
+}
+
+/// The 2D body of the ball on the object, null without one.
+Rigidbody2D* BallBody(GameObject* ball) {
+  const Ball* b = ball ? ball->GetComponent<Ball>() : nullptr;
+  return b ? b->rb.get() : nullptr;
+}
 }  // namespace
 
 void GameManager::OnRuntimeMethodLoad() {
@@ -31,6 +48,12 @@ void GameManager::OnRuntimeMethodLoad() {
   if (logged) return;
   logged = true;
   Log::Info("Disabling all analytics");
+}
+
+void GameManager::ResetForNewRun() {
+  GameBallPushStarted = false;
+  Ball_user_manipulation = false;
+  AllowUserMultiballPush = false;
 }
 
 void GameManager::Awake() {
@@ -84,24 +107,21 @@ void GameManager::CreateBall() {
 Routine GameManager::CreateBallRoutine() {
   while (MainPlayerHasBall()) co_await NextFrame();
   if (!AllowUserMultiballPush)
-    while (LevelHooks::anyBallInPlay && LevelHooks::anyBallInPlay()) co_await Seconds(kBallWaitSeconds);
-  if (!LevelHooks::createNextBall) co_return;
-  if (GameObject* next = LevelHooks::createNextBall()) plBall = next;
+    while (Ball::CheckForHasManyBalls()) co_await Seconds(kBallWaitSeconds);
+  Ball* next = Ball::nObj.get();
+  if (!next) co_return;
+  plBall = &next->gameObject();
+  next->CreateBall();
 }
 
 void GameManager::CheckPushState() { StartRoutine(PushStateRecheck()); }
 
 Routine GameManager::PushStateRecheck() {
   co_await Seconds(kPushRecheckSeconds);
-  if (LevelHooks::anyBallInPlay) GameBallPushStarted = LevelHooks::anyBallInPlay();
+  GameBallPushStarted = Ball::CheckForHasManyBalls();
 }
 
 void GameManager::doBallInfinity() { StartRoutine(WaitBallInfinity()); }
-
-bool GameManager::HasBallBody() const {
-  return LevelHooks::ballVelocity && LevelHooks::setBallVelocity && LevelHooks::ballDrag && LevelHooks::setBallDrag &&
-         LevelHooks::addBallForce;
-}
 
 Routine GameManager::WaitBallInfinity() {
   Ref<PlayerStats> stats = Stats;
@@ -109,23 +129,23 @@ Routine GameManager::WaitBallInfinity() {
   if (!stats || !rules) co_return;
   stats->infinityApplied = true;
   Ref<GameObject> ball = plBall;
-  bool body = ball && HasBallBody();
-  float drag = body ? LevelHooks::ballDrag(*ball) : 0.f;
-  Vec2 velocity = body ? LevelHooks::ballVelocity(*ball) : Vec2{};
+  Ref<Rigidbody2D> body = BallBody(ball.get());
+  float drag = body ? body->drag : 0.f;
+  Vec2 velocity = body ? body->velocity() : Vec2{};
   float speed = velocity.magnitude();
-  if (body) LevelHooks::setBallDrag(*ball, 0.f);
+  if (body) body->drag = 0.f;
   while (stats && rules && stats->time < rules->added_levelTime && ball && plBall == ball.get()) {
-    if (HasBallBody()) {
-      float current = LevelHooks::ballVelocity(*ball).magnitude();
-      if (current > kMovingSpeed) velocity = LevelHooks::ballVelocity(*ball);
-      LevelHooks::setBallVelocity(*ball, Vec2{});
+    if (body) {
+      float current = body->velocity().magnitude();
+      if (current > kMovingSpeed) velocity = body->velocity();
+      body->SetVelocity(Vec2{});
       // A ball brought to a stand would divide by zero: the divisor stops at the refresh speed.
-      LevelHooks::addBallForce(*ball, velocity * (speed / std::max(current, kMovingSpeed)));
+      body->AddForce(velocity * (speed / std::max(current, kMovingSpeed)));
     }
     co_await NextFrame();
   }
   if (stats) stats->infinityApplied = false;
-  if (ball && !(plBall == ball.get()) && HasBallBody()) LevelHooks::setBallDrag(*ball, drag);
+  if (ball && !(plBall == ball.get()) && body) body->drag = drag;
 }
 
 void GameManager::Reflect(Reflector& r) {

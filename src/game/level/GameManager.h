@@ -4,6 +4,7 @@
 #include "game/level/BaseOperations.h"
 
 class AdsModule;
+class AudioCollection;
 class GameConditions;
 class GameMenu;
 class GameObject;
@@ -32,20 +33,19 @@ class GameManager final : public Component {
   /// The current player ball (the object that carries `Ball`).
   Ref<GameObject> plBall;
   Ref<Touchable> touch;
-  /// The `PlayerManipulatedSnails` of the big-ball placing mode.
+  /// The `PlayerManipulatedSnails` of the big-ball placing mode; typed once that class is built.
   Ref<Component> ManipulatedSnails;
   BaseOperations _baseOperations{*this};
-  /// The `ElectroforBehaviour`.
+  /// The `ElectroforBehaviour`; typed once that class is built.
   Ref<Component> electroforBehaviour;
   bool IsGameEnded = false;
-  /// The `AudioCollection`.
-  Ref<Component> _AudioCollection;
+  Ref<AudioCollection> _AudioCollection;
   Ref<GameMenu> menuGroup;
   /// The scene's advertising (the rewarded video on continue).
   Ref<AdsModule> adsModule;
   /// Level-state checks per second.
   int UtilityUpdateRate = 20;
-  /// The `MultiBallPushDetector` of a multi-ball level; none elsewhere.
+  /// The `MultiBallPushDetector` of a multi-ball level, none elsewhere; typed once that class is built.
   Ref<Component> MultiPush;
 
   /// Asks for the next player ball once the catapult is empty and no launched ball is in play.
@@ -56,7 +56,9 @@ class GameManager final : public Component {
   void doBallInfinity();
 
   /// The level-driver operations of `_baseOperations`, for holes, scene bindings and the runner.
-  void PointGoal(Component* holeObject, PointTargetType BonusType) { _baseOperations.PointGoal(holeObject, BonusType); }
+  void PointGoal(BaseHoleObject* holeObject, PointTargetType BonusType) {
+    _baseOperations.PointGoal(holeObject, BonusType);
+  }
   void CheckLevelState() { _baseOperations.CheckLevelState(); }
   void WinLevel() { _baseOperations.WinLevel(); }
   void GameOverByTime() { _baseOperations.GameOverByTime(); }
@@ -64,6 +66,8 @@ class GameManager final : public Component {
 
   /// Writes the start-up log line; run once, by the first driver awoken in the application.
   static void OnRuntimeMethodLoad();
+  /// The ball flags at launch.
+  static void ResetForNewRun();
 
   void Awake() override;
   void Start() override;
@@ -73,7 +77,6 @@ class GameManager final : public Component {
 
  private:
   void AdvanceClock();
-  bool HasBallBody() const;
   Routine UtilityTick();
   Routine CreateBallRoutine();
   Routine PushStateRecheck();

@@ -7,9 +7,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ball/Ball.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 
 HOLESHOT_COMPONENT(PlayerStats);
 
@@ -56,9 +56,10 @@ void PlayerStats::ResetBasicStats() {
 
 void PlayerStats::UpdateBallPowerFraction() {
   GameManager* gm = GameManager::_Instance.get();
-  GameObject* ball = gm ? gm->plBall.get() : nullptr;
+  GameObject* object = gm ? gm->plBall.get() : nullptr;
+  const Ball* ball = object ? object->GetComponent<Ball>() : nullptr;
   const GameConditions* rules = GameConditions::instance();
-  bool launched = ball && rules && LevelHooks::isBallPushed && LevelHooks::isBallPushed(*ball);
+  bool launched = ball && rules && ball->isPushed;
   if (!launched) {
     currentPercentageBallPowerClamped = 1.f;
     return;
@@ -70,8 +71,7 @@ void PlayerStats::UpdateBallPowerFraction() {
   float target = Mathf::Approximately(rules->velocityLevelTargetBallVelocity, 0.f)
                      ? CurrentStartedSpeed * (1.f / percentStartedStrech)
                      : rules->velocityLevelTargetBallVelocity;
-  float speed = LevelHooks::ballVelocityMagnitude ? LevelHooks::ballVelocityMagnitude(*ball) : 0.f;
-  float fraction = Mathf::Clamp01(speed / target);
+  float fraction = Mathf::Clamp01(ball->VelocityMagnitude / target);
   // A launch without pull or speed gives 0/0: the bar shows empty rather than NaN.
   currentPercentageBallPowerClamped = std::isnan(fraction) ? 0.f : fraction;
 }

@@ -2,10 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
+#include "game/ball/Ball.h"
 #include "game/level/GameConditions.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/mechanisms/BoxHand.h"
 
@@ -35,15 +36,16 @@ void VelocityClass::ResetPushBoxHandCounterNoArgs() {
 }
 
 void VelocityClass::checkCorrectTimeCollision() {
-  GameObject* ball = LevelHooks::findBall ? LevelHooks::findBall() : nullptr;
-  if (!(PrevRegistredBall == ball)) collisionActionRegistred = false;
+  Ball* ball = Object::FindObjectOfType<Ball>();
+  GameObject* ballObject = ball ? &ball->gameObject() : nullptr;
+  if (!(PrevRegistredBall == ballObject)) collisionActionRegistred = false;
   if (Time::time - prevBoxHandCollisionTimer > 3.f * MinIntervalBetwenCollisions) {
-    if (!collisionActionRegistred && ball && LevelHooks::registerCollisionAction) {
+    if (!collisionActionRegistred && ball) {
       // The callback outlives this frame: it reaches the rules through the scene's instance.
-      LevelHooks::registerCollisionAction(*ball, [](const Collision2D* other) {
+      ball->RegisterCollisionAction([](const Collision2D* other) {
         if (GameConditions* rules = GameConditions::instance()) rules->levelVelocity.ResetPushBoxHandCounter(other);
       });
-      PrevRegistredBall = ball;
+      PrevRegistredBall = ballObject;
       collisionActionRegistred = true;
     }
     needResetCollision = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/localisation/SystemLanguage.h"
@@ -11,7 +12,10 @@
 #include "game/tooltips/tooltipEvent.h"
 
 HOLESHOT_COMPONENT(LanguageSelector);
+HOLESHOT_RUN_STATICS(LanguageSelector);
 HOLESHOT_ENUM(LanguageSelector::Language, {{"Russian", 0}, {"English", 1}});
+
+void LanguageSelector::ResetForNewRun() { selectedLanguageNum = -1; }
 
 void LanguageSelector::Awake() {
   selectedLanguageNum = PlayerPrefsHook::GetInt(PrefsKeys::Language, PrefsKeys::LanguageDefault);

@@ -27,6 +27,8 @@ class LanguageSelector final : public Component {
   std::vector<std::string> FlagImages;
 
   static int SelectedLanguageNum() { return selectedLanguageNum; }
+  /// The language undecided, as at launch.
+  static void ResetForNewRun();
   /// Flag buttons: choose the language, store it, switch the scene texts, hide the flag panel.
   void changeToRussian();
   void changeToEnglish();

@@ -1,9 +1,11 @@
 #include "game/localisation/Localisation.h"
 
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/localisation/LanguageSelector.h"
 
 HOLESHOT_COMPONENT(Localisation);
+HOLESHOT_RUN_STATICS(Localisation);
 
 void Localisation::ResetForNewRun() {
   LocTextsRu = CLocTexts();

@@ -1,9 +1,11 @@
 #include "game/localisation/UIElemMap.h"
 
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 
 HOLESHOT_COMPONENT(UIElemMap);
+HOLESHOT_RUN_STATICS(UIElemMap);
 
 void UIElemMap::Awake() { currenlLanguageItemId = languageItemsCounter++; }
 

@@ -9,6 +9,8 @@ class UIElemMap final : public Component {
  public:
   /// The next id to give; 0 at launch.
   static inline int languageItemsCounter = 0;
+  /// The counter at launch.
+  static void ResetForNewRun() { languageItemsCounter = 0; }
   /// -1 until the component is awoken.
   int currenlLanguageItemId = -1;
 

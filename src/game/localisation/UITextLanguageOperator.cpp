@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/UIElemMap.h"
 
 HOLESHOT_COMPONENT(UITextLanguageOperator);
+HOLESHOT_RUN_STATICS(UITextLanguageOperator);
 
 namespace {
 using Lang = LanguageSelector::Language;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,7 @@
 #include "game/menus/GameMenu.h"
 
 HOLESHOT_COMPONENT(BoxHand);
+HOLESHOT_RUN_STATICS(BoxHand);
 
 namespace {
 constexpr std::size_t kTouchPart = 2;   // the third part: the fist, where touches are measured

@@ -96,6 +96,11 @@ class BoxHand final : public Component, public OnetriggerBase {
   static constexpr float kNoContactYet = std::numeric_limits<float>::lowest();
   /// Game time of the last arm contact of any hand, seconds.
   static inline float prevCollisionTimer = kNoContactYet;
+  /// The shared flags at launch: no hand has acted, no arm has met the ball.
+  static void ResetForNewRun() {
+    otherHandActed = false;
+    prevCollisionTimer = kNoContactYet;
+  }
 
   /// Seconds a front-area entry slows a punch, and a push settles.
   static constexpr float kSettleSeconds = 1.5f;

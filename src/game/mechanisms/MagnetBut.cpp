@@ -9,17 +9,12 @@
 #include "game/hazards/SwitchedSprite.h"
 #include "game/mechanisms/MagnetObj.h"
 #include "game/mechanisms/MechanismHooks.h"
-#include "game/menus/GameMenu.h"
+#include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(MagnetBut);
 
 namespace {
 enum MagnetLook { kMagnetNormal = 0, kMagnetPressed = 1, kMagnetDisabled = 2 };
-
-bool MagnetGameActive() {
-  GameMenu* menu = GameMenu::instance();
-  return menu && menu->gameActive;
-}
 }  // namespace
 
 void MagnetBut::Start() {
@@ -29,7 +24,7 @@ void MagnetBut::Start() {
 void MagnetBut::Update() {
   // A greyed-out button ignores touches near it as well as presses on it: anything else would
   // look broken to the player.
-  if (!currState || DisableTouchToggle || !MagnetGameActive() || !TouchIsNear()) return;
+  if (!currState || DisableTouchToggle || !MenuState::GameActive() || !TouchIsNear()) return;
   if (MechanismHooks::isGateTouched && MechanismHooks::isGateTouched()) return;
   if (MagnetObj* magnet = MagnetPtr.get()) magnet->pushByUser();
   StartRoutine(CoolDown());

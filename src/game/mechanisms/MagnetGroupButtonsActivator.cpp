@@ -17,9 +17,8 @@ void MagnetGroupButtonsActivator::OnTriggerExit2D(Collider2D& other) {
 }
 
 void MagnetGroupButtonsActivator::SetButtons(bool enabled) {
-  for (const Ref<GameObject>& holder : MagnetButtons)
-    if (GameObject* object = holder.get())
-      if (auto* button = object->GetComponent<MagnetBut>()) button->ChangeState(enabled);
+  for (const Ref<MagnetBut>& button : MagnetButtons)
+    if (button) button->ChangeState(enabled);
 }
 
 void MagnetGroupButtonsActivator::Reflect(Reflector& r) {

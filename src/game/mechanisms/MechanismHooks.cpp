@@ -1,8 +1,5 @@
 #include "game/mechanisms/MechanismHooks.h"
 
-void MechanismHooks::Reset() {
-  disableAutoMagnetAppear = nullptr;
-  isGateTouched = nullptr;
-  isPlacedBigBall = nullptr;
-  burnPlacedBigBall = nullptr;
-}
+#include "engine/core/RunStatics.h"
+
+HOLESHOT_RUN_STATICS(MechanismHooks);

@@ -3,23 +3,26 @@
 
 class GameObject;
 
-/// Calls the mechanisms make into props built elsewhere in the game. Each slot names the operation
-/// it stands for; the owner of that operation fills it in when it registers. An empty slot skips
-/// the step that needs it, as a missing optional object does.
+/// Calls of the mechanisms and hazards into props that are not built yet. Each slot names the class
+/// it waits for; an empty slot skips the step, as a missing optional object does.
 struct MechanismHooks final {
-  /// `AutoMagnetObj.DisableAppear()`: automatic magnets stop appearing for the rest of the level.
+  /// Waits for `AutoMagnetObj`: its `DisableAppear()`, automatic magnets stop appearing for the level.
   static inline std::function<void()> disableAutoMagnetAppear;
-  /// `ApearedGate.IsGateTouchedStatic`: the player is touching an appearing gate.
+  /// Waits for `ApearedGate`: its static `IsGateTouchedStatic`, the player is touching an appearing gate.
   static inline std::function<bool()> isGateTouched;
-  /// Whether the object is a placed big ball of the scene (it carries `ManipulatedBall`).
+  /// Waits for `ManipulatedBall`: the object is a placed big ball of the scene.
   static inline std::function<bool(GameObject&)> isPlacedBigBall;
-
-  /// `ManipulatedBall.DestroyByFire()` of the placed big ball on the object.
+  /// Waits for `ManipulatedBall`: `DestroyByFire()` of the placed big ball on the object.
   static inline std::function<void(GameObject&)> burnPlacedBigBall;
 
   /// Asks `isPlacedBigBall`; false while the slot is empty.
   static bool IsPlacedBigBall(GameObject& object) { return isPlacedBigBall && isPlacedBigBall(object); }
 
-  /// Empties every slot (a test's clean start).
-  static void Reset();
+  /// Empties every slot.
+  static void ResetForNewRun() {
+    disableAutoMagnetAppear = nullptr;
+    isGateTouched = nullptr;
+    isPlacedBigBall = nullptr;
+    burnPlacedBigBall = nullptr;
+  }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -26,6 +27,7 @@
 #include "game/mechanisms/Mover_animator.h"
 
 HOLESHOT_COMPONENT(Mover_object);
+HOLESHOT_RUN_STATICS(Mover_object);
 
 namespace {
 constexpr float kBoundsMargin = 1.1f;   // the side rays start this far out, in half widths

@@ -75,6 +75,8 @@ class Mover_object final : public HelperObject {
 
   /// Some snail is being carried: one at a time for the whole level.
   static inline bool otherSnailMoving = false;
+  /// No snail carried, as at launch.
+  static void ResetForNewRun() { otherSnailMoving = false; }
 
   /// Extra hiding seconds never exceed this.
   static constexpr float kMaxExtraHiding = 4.f;

@@ -1,11 +1,14 @@
 #include "game/menus/BaseHudMenu.h"
 
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+
+HOLESHOT_RUN_STATICS(BaseHudMenu);
 
 void BaseHudMenu::CopyToStatics() {
   if (LevelCompletedText) LevelCompletedTextStatic = LevelCompletedText;
@@ -23,7 +26,7 @@ void BaseHudMenu::RelinkTemplates() {
   if (ResetPointsTextStatic) ResetPointsText = ResetPointsTextStatic;
 }
 
-void BaseHudMenu::ResetStatics() {
+void BaseHudMenu::ResetForNewRun() {
   LevelCompletedTextStatic = Ref<GameObject>();
   ResetPointsTextStatic = Ref<GameObject>();
   TimeAddedTextStatic = Ref<GameObject>();

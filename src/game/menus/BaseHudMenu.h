@@ -55,8 +55,8 @@ struct BaseHudMenu final {
   void CopyToStatics();
   /// A scene without its own pop-up templates takes those of an earlier scene.
   void RelinkTemplates();
-  /// Empties the shared slots (a test's clean start).
-  static void ResetStatics();
+  /// Empties the shared slots.
+  static void ResetForNewRun();
 
   void Reflect(Reflector& r);
 };

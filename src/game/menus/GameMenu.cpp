@@ -13,6 +13,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,7 @@
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/BigTooltipContainerScript.h"
@@ -48,6 +50,7 @@
 #include "game/tooltips/ToolTipManager.h"
 
 HOLESHOT_COMPONENT(GameMenu);
+HOLESHOT_RUN_STATICS(GameMenu);
 
 namespace {
 constexpr int kHoleLossesBeforeContinue = 2;
@@ -102,30 +105,18 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-GameConditions* MenuRules() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->LevelConditions.get() : nullptr;
-}
-
-PlayerStats* Stats() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->Stats.get() : nullptr;
-}
-
-AudioCollection* Audio() { return AudioCollection::Instance(); }
-
 /// The video plays over the game, which does not wait for it.
 void RequestRewardVideo() {
-  GameManager* gm = GameManager::_Instance.get();
+  GameManager* gm = LevelObjects::Driver();
   if (AdsModule* ads = gm ? gm->adsModule.get() : nullptr) ads->ShowRewardVideo();
 }
 
 void PlayMenuSound(const std::string& key) {
-  if (AudioCollection* audio = Audio()) audio->play(key, false);
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->play(key, false);
 }
 
 void PauseAllLoops() {
-  if (AudioCollection* audio = Audio()) audio->pauseAllLoop();
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->pauseAllLoop();
 }
 
 /// Buttons of kept containers outlive the menu that hooked them: they are remembered for the run.
@@ -140,7 +131,7 @@ bool Contains(const std::vector<Ref<Button>>& list, const Button* button) {
 
 void AddClickSound(Button& button) {
   button.onClick.AddListener([] {
-    if (AudioCollection* audio = Audio()) audio->SimpleBtnClick();
+    if (AudioCollection* audio = LevelObjects::Sounds()) audio->SimpleBtnClick();
   });
 }
 
@@ -161,10 +152,7 @@ std::size_t CharacterCount(const std::string& utf8) {
 
 }  // namespace
 
-GameMenu* GameMenu::instance() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->menuGroup.get() : nullptr;
-}
+GameMenu* GameMenu::instance() { return LevelObjects::Menu(); }
 
 void GameMenu::ResetForNewRun() {
   LevelsRewardDictionary.clear();
@@ -176,41 +164,10 @@ void GameMenu::ResetForNewRun() {
   continueContainerObj = Ref<GameObject>();
   musicNotyfyContainerObj = Ref<GameObject>();
   TurnTooltipStatic = Ref<GameObject>();
-  BaseHudMenu::ResetStatics();
   SoundHookedForRun().clear();
 }
 
 // --- start-up ---
-
-void GameMenu::Awake() { FillLevelHooks(); }
-
-void GameMenu::FillLevelHooks() {
-  // The level driver shows its pop-ups through the current menu's HUD templates and buttons. The
-  // slots follow whichever menu is current, so they are filled once (or replaced by a test's own).
-  auto slotOf = [](Ref<GameObject> BaseHudMenu::*slot) {
-    return [slot]() -> Ref<GameObject>* {
-      GameMenu* menu = instance();
-      return menu ? &(menu->hudElements.*slot) : nullptr;
-    };
-  };
-  if (!LevelHooks::levelCompletedText) LevelHooks::levelCompletedText = slotOf(&BaseHudMenu::LevelCompletedText);
-  if (!LevelHooks::resetPointsText) LevelHooks::resetPointsText = slotOf(&BaseHudMenu::ResetPointsText);
-  if (!LevelHooks::timeAddedText) LevelHooks::timeAddedText = slotOf(&BaseHudMenu::TimeAddedText);
-  if (!LevelHooks::planeButtonShown)
-    LevelHooks::planeButtonShown = [] {
-      GameMenu* menu = instance();
-      Button* button = menu ? menu->hudElements.ButtonPlane.get() : nullptr;
-      return button && button->gameObject().activeInHierarchy();
-    };
-  if (!LevelHooks::showPlaneButton)
-    LevelHooks::showPlaneButton = [] {
-      if (HudContainerScript* hud = hudContainerScriptStatic.get()) Show(ObjectOf(hud->buttonPlane), true);
-    };
-  if (!LevelHooks::showBallPlaceButton)
-    LevelHooks::showBallPlaceButton = [] {
-      if (HudContainerScript* hud = hudContainerScriptStatic.get()) Show(ObjectOf(hud->buttonBallPlace), true);
-    };
-}
 
 void GameMenu::Start() {
   if (GamePauseContainer* pause = gamePausedContainerObjStatic.get()) pause->ClearButtonActions();
@@ -235,7 +192,7 @@ void GameMenu::Start() {
 }
 
 void GameMenu::ShowTurboButtons() {
-  GameConditions* rules = MenuRules();
+  GameConditions* rules = LevelObjects::Rules();
   bool turbo = rules && rules->turboAllowed;
   if (turbo) Show(ObjectOf(hudElements.ButtonTimeShift), true);
   // The kept HUD goes from level to level: its turbo button follows each level's rules.
@@ -246,12 +203,12 @@ void GameMenu::LoadStoredSettings() {
   if (Slider* music =
           MenuOptions.ScrollMusic ? MenuOptions.ScrollMusic->GetComponentInChildren<Slider>(true) : nullptr) {
     music->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("MusicVolume", 0.5f));
-    if (AudioCollection* audio = Audio()) audio->SetMusicVolume(music->value);
+    if (AudioCollection* audio = LevelObjects::Sounds()) audio->SetMusicVolume(music->value);
   }
   if (Slider* sound =
           MenuOptions.ScrollSound ? MenuOptions.ScrollSound->GetComponentInChildren<Slider>(true) : nullptr) {
     sound->SetValueWithoutNotify(PlayerPrefsHook::GetFloat("SoundVolume", 1.f));
-    if (AudioCollection* audio = Audio()) audio->SetSndVolume(sound->value);
+    if (AudioCollection* audio = LevelObjects::Sounds()) audio->SetSndVolume(sound->value);
   }
   allow_toltips = PlayerPrefsHook::GetInt("Tooltips", 1) != 0;
   allow_TimeAdsRetry = PlayerPrefsHook::GetInt("AllowTimeAdsRetry", 0) != 0;
@@ -509,7 +466,7 @@ void GameMenu::MenuContainer() {
 void GameMenu::StartMenuMusic() {
   if (alreadyMenuBGMPlayed && !alreadyGameBGMPlayed) return;
   MultipleSndObjLoader::LoadMusicSndCollection(SndPoolType::None);
-  if (AudioCollection* audio = Audio()) audio->playBGM("Squirrelling(slapstick)");
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->playBGM("Squirrelling(slapstick)");
   alreadyGameBGMPlayed = false;
   alreadyMenuBGMPlayed = true;
 }
@@ -680,7 +637,7 @@ void GameMenu::ShowMission(Text* intro) {
     animator->SetFloat("speed", 0.f);
     if (!animator->defaultState.empty()) animator->Play(animator->defaultState);
   }
-  GameConditions* rules = MenuRules();
+  GameConditions* rules = LevelObjects::Rules();
   const CLocTexts& texts = Localisation::Instance();
   std::string number = std::to_string(current_level + 1);
   std::string time = HudRefresh::TimeText(rules ? rules->added_levelTime : 0.f);
@@ -700,19 +657,19 @@ void GameMenu::CloseMission(Text* intro) {
 void GameMenu::BeginPlay(Text* intro) {
   if (intro) intro->gameObject().SetActive(false);
   gameActive = true;
-  GameConditions* rules = MenuRules();
+  GameConditions* rules = LevelObjects::Rules();
   Time::timeScale = rules ? rules->CurrentTimeConstant : 1.f;
   if (CurrentMenuState == displayStates::MenuScreen) CurrentMenuState = displayStates::hudScreen;
   Scene* scene = gameObject().scene();
   current_level = GetCurrentLevel(scene ? scene->buildIndex : -1);
-  if (AudioCollection* audio = Audio()) audio->playBGM("Hopscotch");
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->playBGM("Hopscotch");
   alreadyGameBGMPlayed = true;
   alreadyMenuBGMPlayed = false;
 }
 
 bool GameMenu::NameEntryOffered() const {
-  GameConditions* rules = MenuRules();
-  PlayerStats* stats = Stats();
+  GameConditions* rules = LevelObjects::Rules();
+  PlayerStats* stats = LevelObjects::Stats();
   if (!stats || (rules && rules->isNoLevelScoreSupport)) return false;
   if (current_level < 0 || current_level >= static_cast<int>(ScoresTable.size())) return true;
   const auto& list = ScoresTable[current_level];
@@ -726,7 +683,7 @@ void GameMenu::LevelCompleteContainer() {
   PauseAllLoops();
   CloaseAllContainers();
   changeDisplayState(displayStates::LevelCompleteScreen);
-  PlayerStats* stats = Stats();
+  PlayerStats* stats = LevelObjects::Stats();
   if (LevelCompletedElements.Points) LevelCompletedElements.Points->text = std::to_string(stats ? stats->currScore : 0);
   PlayMenuSound("XYLO_UP");
   if (FireworksLevelFinishStatic* fireworks = FireworksLevelFinishStatic::StaticInstance.get())
@@ -744,7 +701,7 @@ void GameMenu::ContinueLevelButton() {
   bool inputShown = input && input->gameObject().activeInHierarchy();
   if (inputShown && CharacterCount(input->text) > 2) {
     while (static_cast<int>(ScoresTable.size()) < current_level + 1) ScoresTable.emplace_back();
-    PlayerStats* stats = Stats();
+    PlayerStats* stats = LevelObjects::Stats();
     ScoresTable[current_level].push_back({input->text, stats ? stats->currScore : 0});
     PlayerPrefsHook::SetString("LevelScores", SerializationClass::Save(ScoresTable));
   } else {
@@ -803,7 +760,7 @@ void GameMenu::ContinueAdsContainer(bool timeCondition) {
 void GameMenu::ContinueGameOver() {
   LevelsRewardDictionary.try_emplace(current_level, true);
   RequestRewardVideo();
-  if (GameManager* gm = GameManager::_Instance.get()) gm->IsGameEnded = false;
+  if (GameManager* gm = LevelObjects::Driver()) gm->IsGameEnded = false;
   CloaseAllContainers();
   changeDisplayState(displayStates::hudScreen);
 }
@@ -811,9 +768,9 @@ void GameMenu::ContinueGameOver() {
 void GameMenu::ContinueGameOverTime() {
   LevelsRewardDictionary.try_emplace(current_level, true);
   RequestRewardVideo();
-  GameConditions* rules = MenuRules();
-  if (PlayerStats* stats = Stats(); stats && rules) stats->time = rules->added_levelTime / 2.f;
-  if (GameManager* gm = GameManager::_Instance.get()) gm->IsGameEnded = false;
+  GameConditions* rules = LevelObjects::Rules();
+  if (PlayerStats* stats = LevelObjects::Stats(); stats && rules) stats->time = rules->added_levelTime / 2.f;
+  if (GameManager* gm = LevelObjects::Driver()) gm->IsGameEnded = false;
   CloaseAllContainers();
   changeDisplayState(displayStates::hudScreen);
 }
@@ -829,7 +786,7 @@ void GameMenu::PauseContainer() {
   if (!pause) return;
   CloaseAllContainers();
   changeDisplayState(displayStates::GamePausedScreen);
-  PlayerStats* stats = Stats();
+  PlayerStats* stats = LevelObjects::Stats();
   Show(ObjectOf(pause->CompleteButton), stats && stats->CanLevelFinish());
 }
 
@@ -841,12 +798,12 @@ void GameMenu::OptionsContainer() {
 
 void GameMenu::SetVolumeValue(float val) {
   PlayerPrefsHook::SetFloat("SoundVolume", val);
-  if (AudioCollection* audio = Audio()) audio->SetSndVolume(val);
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->SetSndVolume(val);
 }
 
 void GameMenu::SetMusicValue(float val) {
   PlayerPrefsHook::SetFloat("MusicVolume", val);
-  if (AudioCollection* audio = Audio()) audio->SetMusicVolume(val);
+  if (AudioCollection* audio = LevelObjects::Sounds()) audio->SetMusicVolume(val);
 }
 
 void GameMenu::TooltipChange(bool val) {
@@ -923,9 +880,9 @@ GameObject* GameMenu::GetPlaneHudButton() const {
 }
 
 void GameMenu::ActivatePlaneHud() {
-  bool shown = LevelHooks::planeButtonShown && LevelHooks::planeButtonShown();
-  if (!shown && LevelHooks::playSound) LevelHooks::playSound("SSWEEP08");
-  if (LevelHooks::showPlaneButton) LevelHooks::showPlaneButton();
+  Button* own = hudElements.ButtonPlane.get();
+  if (!own || !own->gameObject().activeInHierarchy()) PlayMenuSound("SSWEEP08");
+  if (HudContainerScript* hud = hudContainerScriptStatic.get()) Show(ObjectOf(hud->buttonPlane), true);
   if (LevelHooks::resetActivationPlaneCounter) LevelHooks::resetActivationPlaneCounter();
 }
 
@@ -939,20 +896,20 @@ void SetBigArrow(bool on) {
 }  // namespace
 
 void GameMenu::HudTurboMouseDown() {
-  GameConditions* rules = MenuRules();
+  GameConditions* rules = LevelObjects::Rules();
   if (!rules || !gameActive || !Mathf::Approximately(Time::timeScale, rules->CurrentTimeConstant)) return;
   SetBigArrow(true);
   Time::timeScale = rules->turboTimeScaledComputed;
 }
 
 void GameMenu::HudTurboMouseUp() {
-  GameConditions* rules = MenuRules();
+  GameConditions* rules = LevelObjects::Rules();
   Time::timeScale = rules ? rules->CurrentTimeConstant : 1.f;
   SetBigArrow(false);
 }
 
 void GameMenu::HudInfinitySetup() {
-  if (GameManager* gm = GameManager::_Instance.get()) gm->doBallInfinity();
+  if (GameManager* gm = LevelObjects::Driver()) gm->doBallInfinity();
 }
 
 void GameMenu::OnDestroy() { onOtherActionCancel.Unsubscribe(listenerId_); }

@@ -103,7 +103,7 @@ class GameMenu final : public Component {
   /// Raised by no operation of the game; props subscribe to it.
   OnOtherActionCancelDel onOtherActionCancel;
 
-  /// The scene's menu: `menuGroup` of the level driver; null without a driver.
+  /// The scene's menu: `menuGroup` of the level driver (see `LevelObjects::Menu`).
   static GameMenu* instance();
 
   // --- the state machine ---
@@ -194,7 +194,6 @@ class GameMenu final : public Component {
   /// Scales the menu canvases to the screen and binds the pause screen's buttons.
   void MenuElementsPrepare();
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -203,11 +202,10 @@ class GameMenu final : public Component {
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 
-  /// Empties the shared slots (a test's clean start).
+  /// Empties the shared slots.
   static void ResetForNewRun();
 
  private:
-  static void FillLevelHooks();
   void StartFirstRoutine();
   void ShowTurboButtons();
   void LoadStoredSettings();

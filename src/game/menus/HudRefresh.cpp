@@ -8,22 +8,12 @@
 #include "engine/ui/Text.h"
 #include "game/ball/PowerBar.h"
 #include "game/level/GameConditions.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/MenuHooks.h"
 
 namespace {
-GameConditions* HudRules() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->LevelConditions.get() : nullptr;
-}
-
-PlayerStats* HudStats() {
-  GameManager* gm = GameManager::_Instance.get();
-  return gm ? gm->Stats.get() : nullptr;
-}
-
 void SetRotation(GameObject* object, float degrees) {
   if (object) object->transform().localEulerAngles = {0.f, 0.f, degrees};
 }
@@ -35,14 +25,14 @@ float HudRefresh::Power() {
 }
 
 float HudRefresh::TimeShare() {
-  GameConditions* rules = HudRules();
-  PlayerStats* stats = HudStats();
+  GameConditions* rules = LevelObjects::Rules();
+  PlayerStats* stats = LevelObjects::Stats();
   if (!rules || !stats || !(rules->added_levelTime > 0.f)) return 0.f;
   return stats->time / rules->added_levelTime;
 }
 
 void HudRefresh::TimeLimit(Text* text) {
-  GameConditions* rules = HudRules();
+  GameConditions* rules = LevelObjects::Rules();
   if (text) text->text = TimeText(rules ? rules->added_levelTime : 0.f);
 }
 
@@ -61,20 +51,20 @@ void HudRefresh::Timer(Image* image) {
 }
 
 void HudRefresh::Coin(Image* image) {
-  GameConditions* rules = HudRules();
-  PlayerStats* stats = HudStats();
+  GameConditions* rules = LevelObjects::Rules();
+  PlayerStats* stats = LevelObjects::Stats();
   if (!image || !rules || !stats) return;
   image->fillAmount =
       rules->pointToLevelFinish != 0 ? static_cast<float>(stats->currScore) / rules->pointToLevelFinish : 0.f;
 }
 
 void HudRefresh::Points(Text* text) {
-  PlayerStats* stats = HudStats();
+  PlayerStats* stats = LevelObjects::Stats();
   if (text && stats) text->text = std::to_string(stats->currScore) + "\n" + Localisation::Instance().Points;
 }
 
 void HudRefresh::PlaneCounter(Text* text) {
-  GameConditions* rules = HudRules();
+  GameConditions* rules = LevelObjects::Rules();
   if (!text || !rules) return;
   int launched = MenuHooks::activationPlaneCount ? MenuHooks::activationPlaneCount() : 0;
   text->text = std::to_string(rules->maxPlanePush - launched) + "X";
@@ -83,7 +73,7 @@ void HudRefresh::PlaneCounter(Text* text) {
 
 void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
   if (!indicator) return;
-  GameConditions* rules = HudRules();
+  GameConditions* rules = LevelObjects::Rules();
   if (!rules || !rules->electroforAllowed) {
     indicator->SetActive(false);
     return;

@@ -1,10 +1,5 @@
 #include "game/menus/MenuHooks.h"
 
-void MenuHooks::Reset() {
-  activationPlaneCount = nullptr;
-  changePlaneSideOffset = nullptr;
-  activatePlaneBySlider = nullptr;
-  showPlaneActivationButton = nullptr;
-  activatePlaceObject = nullptr;
-  showElectrofor = nullptr;
-}
+#include "engine/core/RunStatics.h"
+
+HOLESHOT_RUN_STATICS(MenuHooks);

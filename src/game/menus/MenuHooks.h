@@ -1,28 +1,30 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/Ref.h"
-
-/// Calls the menus make into props and helpers that arrive with their own subsystems (the plane
-/// bonus, the big-ball control, the electric-field prop). The owner fills a
-/// slot when it registers; an empty slot skips the step that needs it.
+/// Calls of the menus and the HUD into props that are not built yet. Each slot names the class it
+/// waits for; an empty slot skips the step, as a missing optional object does.
 struct MenuHooks final {
-  // --- plane bonus of the level ---
-  /// `PlaneObj.activationPlaneCount`.
+  /// Waits for `PlaneObj`: its static `activationPlaneCount`.
   static inline std::function<int()> activationPlaneCount;
-  /// `PlaneObj.LevelPlane.ChangeSideOffset(val)`.
+  /// Waits for `PlaneObj`: `LevelPlane.ChangeSideOffset(val)`.
   static inline std::function<void(float val)> changePlaneSideOffset;
-  /// `PlaneObj.LevelPlane.ActivateBySlider()`.
+  /// Waits for `PlaneObj`: `LevelPlane.ActivateBySlider()`.
   static inline std::function<void()> activatePlaneBySlider;
-  /// `PlaneObj.LevelPlane.ShowActivationButton()`.
+  /// Waits for `PlaneObj`: `LevelPlane.ShowActivationButton()`.
   static inline std::function<void()> showPlaneActivationButton;
 
-  // --- other props ---
-  /// `ActivatePlaceObject()` of the level's big-ball control.
+  /// Waits for `PlayerManipulatedSnails`: its `ActivatePlaceObject()`.
   static inline std::function<void()> activatePlaceObject;
-  /// `ShowElectrofor` of the level's electric-field prop.
+  /// Waits for `ElectroforBehaviour`: its `ShowElectrofor`.
   static inline std::function<bool()> showElectrofor;
 
-  /// Empties every slot (a test's clean start).
-  static void Reset();
+  /// Empties every slot.
+  static void ResetForNewRun() {
+    activationPlaneCount = nullptr;
+    changePlaneSideOffset = nullptr;
+    activatePlaneBySlider = nullptr;
+    showPlaneActivationButton = nullptr;
+    activatePlaceObject = nullptr;
+    showElectrofor = nullptr;
+  }
 };

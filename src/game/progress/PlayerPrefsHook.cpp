@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/progress/Base64.h"
 #include "game/progress/DeviceModel.h"
 #include "game/progress/DictionaryClass.h"
 #include "game/progress/PrefsKeys.h"
+
+HOLESHOT_RUN_STATICS(PlayerPrefsHook);
 
 namespace {
 KeyValueStore& Store() { return KeyValueStore::Current(); }

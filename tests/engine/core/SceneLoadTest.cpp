@@ -87,6 +87,34 @@ TEST_F(SceneLoadTest, ErrorsNameFileAndPointerAndBuildNothing) {
   EXPECT_EQ(errors.size(), expected.size());
 }
 
+TEST_F(SceneLoadTest, AReferenceHoldsOnlyTheClassesItNames) {
+  ASSERT_TRUE(engine->LoadNow(std::filesystem::path(HOLESHOT_TEST_FIXTURES) / "scenes/core_ref_classes.json",
+                              LoadSceneMode::Single));
+  auto* chooser = GameObject::Find("Chooser")->GetComponent<Chooser>();
+  EXPECT_EQ(chooser->owner.As<Keeper>(), GameObject::Find("Keeper")->GetComponent<Keeper>())
+      << "an object named in a component field gives its component of an accepted class";
+  ASSERT_EQ(chooser->owners.size(), 3u);
+  EXPECT_EQ(chooser->owners[0].As<Linker>(), GameObject::Find("Linker")->GetComponent<Linker>());
+  EXPECT_EQ(chooser->owners[0].As<Keeper>(), nullptr);
+  EXPECT_NE(chooser->owners[1].As<Keeper>(), nullptr);
+  EXPECT_FALSE(chooser->owners[2]);
+
+  std::vector<std::string> errors;
+  EXPECT_FALSE(engine->LoadNow(std::filesystem::path(HOLESHOT_TEST_FIXTURES) / "scenes/core_ref_classes_wrong.json",
+                               LoadSceneMode::Single, &errors));
+  const std::vector<std::string> expected = {
+      "/objects/0/components/0/peer: reference \"#plain\" is not a Linker",
+      "/objects/2/components/0/owner: reference \"#plain\" is not one of Linker, Keeper",
+      "/objects/2/components/0/owners/1: reference \"#chooser\" is not one of Linker, Keeper",
+  };
+  for (auto& e : expected) {
+    bool found = false;
+    for (auto& line : errors) found = found || line.find("core_ref_classes_wrong.json: " + e) != std::string::npos;
+    EXPECT_TRUE(found) << "missing: " << e;
+  }
+  EXPECT_EQ(errors.size(), expected.size());
+}
+
 TEST_F(SceneLoadTest, SingleLoadReplacesScenesAndPersistentObjectsSurvive) {
   LoadRefs();
   GameObject* keeper = GameObject::Find("Outside");

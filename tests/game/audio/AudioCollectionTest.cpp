@@ -4,7 +4,9 @@
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioCollection.h"
 #include "game/audio/SoundSceneFixture.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/LevelObjects.h"
+#include "game/menus/GameMenu.h"
+#include "game/menus/MenuState.h"
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -21,7 +23,11 @@ TEST(AudioCollectionKeyTest, KeyEndsAtTheFirstDelimiterInLowerCase) {
     EXPECT_EQ(AudioCollection::ClipKey(c.name), c.key) << c.name;
 }
 
-class AudioCollectionTest : public SoundSceneFixture {};
+class AudioCollectionTest : public SoundSceneFixture {
+ protected:
+  /// A menu in the level: the sound collection follows its play switch and its sound switches.
+  static GameMenu* AddMenu() { return GameObject::Create("Menu")->AddComponent<GameMenu>(); }
+};
 
 TEST_F(AudioCollectionTest, TheFirstCollectionSeedsTheSharedListOnce) {
   AudioCollection& c = LoadLevel();
@@ -115,8 +121,8 @@ TEST_F(AudioCollectionTest, PauseAllLoopHoldsLoopsAndMusicUntilTheGameIsActive) 
   c.play("Door", true);
   c.stop("Door");
   c.playBGM("Hopscotch");
-  bool active = false;
-  AudioMenuLink::gameActive = [&] { return active; };
+  GameMenu* menu = AddMenu();
+  menu->gameActive = false;
   c.pauseAllLoop();
   Seconds(0.4f);
   AudioSource* plane = c.SndLoopDict["plane"].get();
@@ -127,7 +133,7 @@ TEST_F(AudioCollectionTest, PauseAllLoopHoldsLoopsAndMusicUntilTheGameIsActive) 
   float held = c.SndSourceLoopMusic->time();
   Seconds(1.f);
   EXPECT_FALSE(plane->isPlaying());
-  active = true;
+  menu->gameActive = true;
   Frames(2);
   EXPECT_TRUE(plane->isPlaying());
   EXPECT_TRUE(c.SndSourceLoopMusic->isPlaying());
@@ -141,8 +147,9 @@ TEST_F(AudioCollectionTest, SwitchingSoundOffSilencesNewEffectsButNotAPlayingLoo
   c.play("plane", true);
   c.playBGM("Hopscotch");
   Played();
-  AudioMenuLink::currentSndVolume = [] { return 0.f; };
-  AudioMenuLink::currentMusicVolume = [] { return 0.f; };
+  GameMenu* menu = AddMenu();  // the main menu's sound and music switches, both off
+  menu->currentSndVolume = 0.f;
+  menu->currentMusicVolume = 0.f;
   c.play("find", false);
   c.play("Door", true);
   c.playBGM("Hopscotch");
@@ -164,17 +171,15 @@ TEST_F(AudioCollectionTest, VolumesReachTheirSourcesAndLaterLoopCopies) {
   EXPECT_FLOAT_EQ(c.SndLoopDict["Click1"]->volume, 0.3f);
 }
 
-TEST_F(AudioCollectionTest, TheGamesLevelHooksSoundThroughTheCurrentCollection) {
-  LevelHooks::Reset();
-  LoadLevel();
+TEST_F(AudioCollectionTest, TheGameFindsTheScenesCollectionWithoutALevelDriver) {
+  AudioCollection& c = LoadLevel();
   LoadEffects();
-  ASSERT_TRUE(LevelHooks::playSound && LevelHooks::oneTriggeredPlay && LevelHooks::pauseAllLoop);
-  LevelHooks::playSound("Door");
-  LevelHooks::oneTriggeredPlay("find", "ScoreSnd");
-  LevelHooks::oneTriggeredPlay("find", "ScoreSnd");
+  EXPECT_EQ(LevelObjects::Sounds(), &c);
+  c.play("Door", false);
+  c.OneTriggeredPlay("find", "ScoreSnd");
+  c.OneTriggeredPlay("find", "ScoreSnd");
   EXPECT_EQ(Played(), (Strings{"Door", "find.v1"}));
-  EXPECT_TRUE(AudioMenuLink::gameActive()) << "without a menu the game counts as active";
-  LevelHooks::Reset();
+  EXPECT_FALSE(MenuState::PlayHeld()) << "without a menu nothing holds the sound";
 }
 
 TEST_F(AudioCollectionTest, WithoutAnAudioSourceNothingPlaysAndNothingBreaks) {

@@ -46,16 +46,9 @@ TEST_F(MultipleSndObjLoaderTest, MusicSceneMergesOnlyItsFirstClip) {
 }
 
 // A sound scene that cannot be loaded must not leave the run waiting for it for ever.
-class MissingSoundSceneTest : public EngineFixture {
- protected:
-  void TearDown() override {
-    EngineFixture::TearDown();
-    AudioCollection::ResetRun();
-  }
-};
+class MissingSoundSceneTest : public EngineFixture {};
 
 TEST_F(MissingSoundSceneTest, NoLongerCountsAsLoadingOnceTheLoadHasFailed) {
-  AudioCollection::ResetRun();
   MultipleSndObjLoader::LoadSndCollection();
   EXPECT_FALSE(MultipleSndObjLoader::AllPollsHaveBeenLoaded());
   Frames(2);

@@ -14,7 +14,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioCollection.h"
-#include "game/audio/AudioMenuLink.h"
 #include "game/audio/MultipleSndObjLoader.h"
 
 /// A headless run over a small content folder of its own: a level with an "Audio source" and an
@@ -27,19 +26,13 @@ class SoundSceneFixture : public ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
     Log::TakeRecent();
-    AudioCollection::ResetRun();
-    AudioMenuLink::Reset();
     engine = std::make_unique<Engine>(Content());
     AppOptions options;
     options.headless = true;
     options.contentDir = Content();
     Platform::Install(*engine, options);
   }
-  void TearDown() override {
-    engine.reset();
-    AudioCollection::ResetRun();
-    AudioMenuLink::Reset();
-  }
+  void TearDown() override { engine.reset(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
   }

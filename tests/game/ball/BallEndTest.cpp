@@ -5,6 +5,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ball/BallFixture.h"
+#include "game/ball/BallHooks.h"
 #include "game/ball/Enemy.h"
 #include "game/ball/PowerBar.h"
 
@@ -116,7 +117,7 @@ TEST_F(BallEndTest, BallDestroyEndsTheBallByItsKind) {
     Ball* b = FullLaunch();
     Ref<GameObject> object(&b->gameObject());
     int templates = InactiveBalls();
-    sounds.clear();
+    Sounds();
     b->BallDestroy(c.kind);
     b->BallDestroy(c.kind);  // a second end prepares no second ball
     EXPECT_EQ(static_cast<bool>(Ball::nObj), c.prepares);
@@ -129,7 +130,7 @@ TEST_F(BallEndTest, BallDestroyEndsTheBallByItsKind) {
       EXPECT_EQ(b->rb->velocity(), Vec2{});
     }
     if (c.sound) {
-      EXPECT_NE(std::find(sounds.begin(), sounds.end(), c.sound), sounds.end());
+      EXPECT_TRUE(Sounded(Sounds(), c.sound));
     }
     Seconds(c.gone - 0.1f);
     EXPECT_TRUE(object);
@@ -238,8 +239,9 @@ TEST_F(BallCollisionTest, CollisionSoundFollowsTheSpeed) {
   const std::pair<float, const char*> cases[] = {
       {9.f, "piehit2"}, {8.99f, "SWITCH1"}, {5.f, "SWITCH1"}, {4.99f, "SWITCH2"}, {0.f, "SWITCH2"}};
   for (auto [speed, key] : cases) {
-    sounds.clear();
+    Sounds();
     HitAt({0.f, 0.f}, speed);
+    std::vector<std::string> sounds = Sounds();
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.back(), key) << speed;
   }

@@ -18,16 +18,15 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallHooks.h"
 #include "game/ball/MainPlayer.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
+#include "support/SoundProbe.h"
 
 /// The ball table: the game's own catapult and ball prefabs (content/) in a walled field of the
-/// test fixtures, with a level driver, rules, menu and input reader, driven through the scenario
-/// runner as a player would.
+/// test fixtures, with a level driver, rules, menu, input reader and sound collection, driven
+/// through the scenario runner as a player would.
 class BallFixture : public ::testing::Test {
  public:
   static constexpr float kDt = 1.f / 60.f;
@@ -36,19 +35,11 @@ class BallFixture : public ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
     Log::TakeRecent();
-    LevelHooks::Reset();
-    BallHooks::Reset();
-    Ball::maxDragDistance = 2.f;
-    Ball::nObj = nullptr;
-    Ball::nextBallStatic = nullptr;
-    GameManager::GameBallPushStarted = false;
-    GameManager::Ball_user_manipulation = false;
     engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
     AppOptions options;
     options.headless = true;
     options.contentDir = HOLESHOT_CONTENT_DIR;
     Platform::Install(*engine, options);
-    LevelHooks::playSound = [this](const std::string& s) { sounds.push_back(s); };
     ASSERT_TRUE(engine->LoadNow(std::filesystem::path(HOLESHOT_TEST_FIXTURES) / "scenes/ball_table.json",
                                 LoadSceneMode::Single));
     runner = std::make_unique<ScenarioRunner>(*engine);
@@ -60,8 +51,6 @@ class BallFixture : public ::testing::Test {
   void TearDown() override {
     runner.reset();
     engine.reset();
-    LevelHooks::Reset();
-    BallHooks::Reset();
     Time::timeScale = 1.f;
   }
 
@@ -94,8 +83,12 @@ class BallFixture : public ::testing::Test {
   MainPlayer* catapult() const { return MainPlayer::instance(); }
   GameMenu* menu() const { return Object::FindObjectOfType<GameMenu>(); }
   PlayerStats* stats() const { return PlayerStats::_instance.get(); }
+  /// Keys of the sounds played since the last call.
+  static std::vector<std::string> Sounds() { return SoundProbe::Keys(); }
+  static bool Sounded(const std::vector<std::string>& keys, const std::string& key) {
+    return SoundProbe::Count(keys, key) > 0;
+  }
 
   std::unique_ptr<Engine> engine;
   std::unique_ptr<ScenarioRunner> runner;
-  std::vector<std::string> sounds;
 };

@@ -2,6 +2,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ball/BallFixture.h"
+#include "game/hazards/FireEmiter.h"
 
 namespace {
 
@@ -50,8 +51,10 @@ TEST_F(BallFixture, StartClipCollidersAreOffOnlyWhileTheBallIsPulled) {
 TEST_F(BallFixture, TheCatapultLetsTheBallGoWithinHalfASecond) {
   MainPlayer* mp = catapult();
   Pull({0.f, -6.f});
-  sounds.clear();
+  Sounds();
   Release({0.f, -6.f});
+  std::vector<std::string> sounds = Sounds();
+  ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.front(), "Pop");
   EXPECT_TRUE(mp->IsAlreadyHaveBall) << "the lines follow the ball while it is still leaving";
   Seconds(0.55f);
@@ -67,8 +70,8 @@ TEST_F(BallFixture, PushDeactivatedCallbacksRunOnlyInLevelsWithFireEmitters) {
     TearDown();
     SetUp();
     int calls = 0;
-    BallHooks::createdFireEmitters = [emitters] { return emitters; };
-    LevelHooks::subscribePushDeactivated([&calls] { ++calls; });
+    FireEmiter::innerActivationCounter = emitters;  // as if the level's emitters had started
+    catapult()->onPushDeactivatedCallback.push_back([&calls] { ++calls; });
     Pull({0.f, -4.f});
     Release({0.f, -4.f});
     EXPECT_EQ(calls, emitters > 0 ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/ball/BallFixture.h"
 #include "game/hazards/FireEmiter.h"
+#include "game/hazards/SwitchedSprite.h"
 #include "game/level/GameConditions.h"
 
 namespace {
@@ -14,14 +15,6 @@ using Mode = FireEmiter::FireEmitterActivationType;
 /// catapult; a fire at (0, 1) is crossed about half a second after the release.
 class FireEmiterTest : public BallFixture {
  protected:
-  void SetUp() override {
-    FireEmiter::ResetForNewRun();
-    BallFixture::SetUp();
-  }
-  void TearDown() override {
-    BallFixture::TearDown();
-    FireEmiter::ResetForNewRun();
-  }
   /// A fire with its flame picture, started on the next frame.
   FireEmiter* Fire(Vec2 at, Mode mode, float delay = 0.5f, float period = 2.f) {
     GameObject* object = GameObject::Create("Fire");
@@ -29,7 +22,7 @@ class FireEmiterTest : public BallFixture {
     auto* area = object->AddComponent<BoxCollider2D>();
     area->size = {1.f, 0.7f};
     area->isTrigger = true;
-    GameObject* flame = GameObject::Create("Flame", &object->transform());
+    auto* flame = GameObject::Create("Flame", &object->transform())->AddComponent<SwitchedSprite>();
     auto* fire = object->AddComponent<FireEmiter>();
     fire->_activationType = mode;
     fire->delayAfterActivate = delay;
@@ -45,7 +38,7 @@ class FireEmiterTest : public BallFixture {
     Release({0.f, -6.f});
     return launched;
   }
-  static bool FlameShown(FireEmiter* fire) { return fire->SWsprite->activeSelf(); }
+  static bool FlameShown(FireEmiter* fire) { return fire->SWsprite->gameObject().activeSelf(); }
 };
 
 TEST_F(FireEmiterTest, TheCycleRestsThenBurnsForItsPeriodOverAndOver) {

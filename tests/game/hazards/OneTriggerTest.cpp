@@ -32,22 +32,17 @@ class OneTriggerTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    OneTrigger::InnerSender = nullptr;
     GameObject* ownerObject = GameObject::Create("Owner");
     owner = ownerObject->AddComponent<RelayOwner>();
-    inner = Relay("Inner", ownerObject);
-    outer = Relay("Outer", ownerObject);
+    inner = Relay("Inner", owner);
+    outer = Relay("Outer", owner);
     GameObject* visitor = GameObject::Create("Visitor");
     other = visitor->AddComponent<CircleCollider2D>();
   }
-  void TearDown() override {
-    engine.reset();
-    OneTrigger::InnerSender = nullptr;
-  }
-  static OneTrigger* Relay(const char* name, GameObject* mover) {
-    GameObject* g = GameObject::Create(name, &mover->transform());
+  static OneTrigger* Relay(const char* name, RelayOwner* owner) {
+    GameObject* g = GameObject::Create(name, &owner->transform());
     auto* relay = g->AddComponent<OneTrigger>();
-    relay->mover = mover;
+    relay->mover = owner;
     return relay;
   }
 
@@ -71,7 +66,7 @@ TEST_F(OneTriggerTest, TriggerContactsNameTheRelayAndCollisionsLeaveItAsItWas) {
 TEST_F(OneTriggerTest, ARelayWithoutAReceiverOnlyNotesItself) {
   inner->mover = nullptr;
   inner->OnTriggerEnter2D(*other);
-  outer->mover = &other->gameObject();  // an object without OnetriggerBase
+  outer->mover = other;  // a component without OnetriggerBase
   outer->OnTriggerEnter2D(*other);
   EXPECT_TRUE(owner->calls.empty());
   EXPECT_EQ(OneTrigger::GetSender(), &outer->gameObject());

@@ -7,7 +7,6 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/ball/BallHooks.h"
 #include "game/hazards/SwitchedParticle.h"
 #include "game/hazards/SwitchedSprite.h"
 #include "support/EngineFixture.h"
@@ -26,8 +25,6 @@ class SwitchedParticleTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    SwitchedParticle::SWsmoke = nullptr;
-    BallHooks::Reset();
     PuffPictureProbe::shown.clear();
     smoke = GameObject::Create("Smoke");
     smoke->SetActive(false);
@@ -37,11 +34,6 @@ class SwitchedParticleTest : public EngineFixture {
     smoke->AddComponent<PuffPictureProbe>();
     holder = GameObject::Create("SmokeHolder");
     holder->AddComponent<SwitchedParticle>()->SmokeSlot = smoke;
-  }
-  void TearDown() override {
-    engine.reset();
-    SwitchedParticle::SWsmoke = nullptr;
-    BallHooks::Reset();
   }
   GameObject* smoke = nullptr;
   GameObject* holder = nullptr;
@@ -53,8 +45,6 @@ TEST_F(SwitchedParticleTest, TheHolderRegistersTheTemplateAndHidesItself) {
   EXPECT_EQ(SwitchedParticle::SWsmoke.get(), smoke);
   EXPECT_FALSE(holder->activeSelf());
   EXPECT_FALSE(holder->GetComponent<SwitchedParticle>()->SmokeSlot);
-  ASSERT_TRUE(BallHooks::smokeTemplate);
-  EXPECT_EQ(BallHooks::smokeTemplate(), smoke);
 }
 
 TEST_F(SwitchedParticleTest, APuffPlaysItsPicturesOnceAndGoesOnTheFrameItEnds) {

@@ -27,8 +27,8 @@ class SwitchedSpriteTest : public EngineFixture {
   /// A switcher with pictures "a", "b" of its own and the pictures of two source objects, one
   /// slot left empty between them.
   SwitchedSprite* Make(int numDefSprite) {
-    GameObject* c = Source("c");
-    GameObject* d = Source("d");
+    SpriteRenderer* c = Source("c");
+    SpriteRenderer* d = Source("d");
     GameObject* g = GameObject::Create("Switcher");
     renderer = g->AddComponent<SpriteRenderer>();
     renderer->sprite = "start";
@@ -38,10 +38,10 @@ class SwitchedSpriteTest : public EngineFixture {
     s->NumDefSprite = numDefSprite;
     return s;
   }
-  static GameObject* Source(const char* sprite) {
-    GameObject* g = GameObject::Create(std::string("Source_") + sprite);
-    g->AddComponent<SpriteRenderer>()->sprite = sprite;
-    return g;
+  static SpriteRenderer* Source(const char* sprite) {
+    auto* picture = GameObject::Create(std::string("Source_") + sprite)->AddComponent<SpriteRenderer>();
+    picture->sprite = sprite;
+    return picture;
   }
   SpriteRenderer* renderer = nullptr;
 };

@@ -48,7 +48,7 @@ TEST_F(BaseHoleObjectTest, ThePlayerBallScoresByTheHoleKind) {
     stats->currScore = 5;
     DropInto(hole);
     EXPECT_EQ(stats->currScore, c.expectedScore);
-    EXPECT_EQ(calls.popups.size(), c.popup ? 1u : 0u);
+    EXPECT_EQ(HoleCalls::Popups().size(), c.popup ? 1u : 0u);
     EXPECT_EQ(calls.Count("find"), c.find ? 1 : 0);
     EXPECT_EQ(manager->IsGameEnded, c.levelEnded);
     EXPECT_TRUE(hole.isHoleCollided);
@@ -66,23 +66,22 @@ TEST_F(BaseHoleObjectTest, KindEffectsReachTheLevel) {
   power._type = Kind::_powerAdd;
   power.power_add_multipler = 1.5f;
   Frames(1);
-  calls.powerChanges.clear();  // the level's own start-up power
+  Ball::maxDragDistance = 1.f;
   DropInto(addTime);
   EXPECT_FLOAT_EQ(rules->added_levelTime, 67.f);
   DropInto(power);
-  EXPECT_EQ(calls.powerChanges, std::vector<float>{1.5f});
+  EXPECT_FLOAT_EQ(Ball::maxDragDistance, 1.5f) << "the ball's pull grows by the hole's factor";
   EXPECT_EQ(calls.Count("pickup_powerup"), 1);
   EXPECT_EQ(stats->currScore, 20);
 }
 
 TEST_F(BaseHoleObjectTest, OnlyALaunchedPlayerBallScores) {
   Frames(1);
-  calls.ballLaunched = false;
-  Ref<GameObject> heldRef = DropInto(*Hole("holeA"));
-  calls.ballLaunched = true;
+  SoundProbe::Keys();
+  Ref<GameObject> heldRef = DropInto(*Hole("holeA"), "PlayerBall", false);
   Ref<GameObject> otherRef = DropInto(*Hole("holeB"), "Untagged");
   EXPECT_EQ(stats->currScore, 0);
-  EXPECT_TRUE(calls.sounds.empty());
+  EXPECT_TRUE(SoundProbe::Keys().empty());
   for (const std::string& line : Log::TakeRecent()) EXPECT_EQ(line.find("Ball hole collided!"), std::string::npos);
   EXPECT_FALSE(Hole("holeA")->isHoleCollided);
   Frames(1);
@@ -197,7 +196,7 @@ TEST_F(BaseHoleObjectTest, ACancelHoleThatIsItselfRejectedScoresItsNewKind) {
   DropInto(hole);
   EXPECT_EQ(hole._type, Kind::_50pt);
   EXPECT_EQ(stats->currScore, 50);
-  EXPECT_EQ(calls.popups, std::vector<int>{50});
+  EXPECT_EQ(HoleCalls::Popups(), std::vector<int>{50});
   EXPECT_EQ(calls.Count("find"), 1);
 }
 
@@ -205,7 +204,7 @@ TEST_F(BaseHoleObjectTest, OneBonusHoleScoresOnceThenTakesTheTemplateKind) {
   BaseHoleObject& hole = *Hole("holeB");
   hole._type = Kind::_50pt;
   hole.isOneBonus = true;
-  hole.SwitchedToCoinHolePrefab = ObjectPaths::FindById("pointsTemplate");
+  hole.SwitchedToCoinHolePrefab = ObjectPaths::FindById("pointsTemplate")->GetComponent<BaseHoleObject>();
   Frames(1);
   EXPECT_EQ(hole.SwitchSubscriptionCount(), 1);
   DropInto(hole);
@@ -241,7 +240,7 @@ TEST_F(BaseHoleObjectTest, ReachingTheTargetTurnsHolesIntoFinishingHoles) {
     rules->haveFinishedGameHole = true;
     rules->hugeTimeLevel = c.hugeTimeLevel;
     rules->pointToLevelFinish = 20;
-    GameObject* gold = ObjectPaths::FindById("goldTemplate");
+    auto* gold = ObjectPaths::FindById("goldTemplate")->GetComponent<BaseHoleObject>();
     BaseHoleObject& a = *Hole("holeA");
     BaseHoleObject& b = *Hole("holeB");
     BaseHoleObject& addTime = *Hole("holeC");
@@ -327,8 +326,6 @@ TEST_F(BaseHoleObjectTest, TheHoleSetUpLastDecidesTheTimeEveryAddTimeHoleAdds) {
   EXPECT_FLOAT_EQ(BaseHoleObject::TimeToAddByHole, 30.f) << "every hole's set-up writes its value, in scene order";
   first.DoSetHoleParameters();
   EXPECT_FLOAT_EQ(BaseHoleObject::TimeToAddByHole, 20.f);
-  ASSERT_TRUE(LevelHooks::timeToAddByHole);
-  EXPECT_FLOAT_EQ(LevelHooks::timeToAddByHole(), 20.f);
   DropInto(last);
   EXPECT_FLOAT_EQ(rules->added_levelTime, 80.f) << "the 30 s hole adds the 20 s of the hole set up last";
 }

@@ -11,15 +11,18 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "game/ball/Ball.h"
 #include "game/hazards/OneTrigger.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/holes/HoleHooks.h"
 #include "game/holes/HoleReplancmentItem.h"
+#include "game/holes/PopupPointsText.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "support/EngineFixture.h"
+#include "support/SoundProbe.h"
 
 /// Colours equal to float precision.
 inline ::testing::AssertionResult SameColor(Color a, Color b) {
@@ -31,56 +34,54 @@ inline ::testing::AssertionResult SameColor(Color a, Color b) {
                                        << ", " << b.g << ", " << b.b << ", " << b.a << ")";
 }
 
-/// What the holes asked of their neighbours, as plain values.
+/// What the holes asked of the level: the sounds and the points pop-ups shown, and what the child
+/// areas relayed (the pull area that will take those contacts is not built yet).
 struct HoleCalls {
   std::vector<std::string> sounds;
-  std::vector<int> popups;
-  std::vector<float> powerChanges;
   /// (sending area's name, entering object's name) per child-area entry.
   std::vector<std::pair<std::string, std::string>> childEntries;
-  bool ballLaunched = true;
 
   void Install() {
-    LevelHooks::isBallPushed = [this](GameObject&) { return ballLaunched; };
-    LevelHooks::playSound = [this](const std::string& s) { sounds.push_back(s); };
-    LevelHooks::changeBallPower = [this](float m) { powerChanges.push_back(m); };
-    HoleHooks::showPointsPopup = [this](int points, Vec3) { popups.push_back(points); };
     HoleHooks::childAreaEnter = [this](BaseHoleObject&, Collider2D& col) {
       GameObject* sender = OneTrigger::GetSender();
       childEntries.emplace_back(sender ? sender->name() : "none", col.gameObject().name());
     };
   }
-  int Count(const std::string& sound) const {
-    int n = 0;
-    for (auto& s : sounds) n += s == sound ? 1 : 0;
-    return n;
+  /// Takes the sounds played since the last look into `sounds`; how often one of them played.
+  int Count(const std::string& sound) {
+    for (auto& key : SoundProbe::Keys()) sounds.push_back(key);
+    return SoundProbe::Count(sounds, sound);
+  }
+  /// The points of the pop-ups shown and not yet gone, from their texts.
+  static std::vector<int> Popups() {
+    std::vector<int> points;
+    for (PopupPointsText* popup : Object::FindObjectsOfType<PopupPointsText>()) {
+      auto* label = popup->is_showed ? popup->GetComponent<TextRenderer>() : nullptr;
+      if (label) points.push_back(std::stoi(label->text.substr(1)));
+    }
+    return points;
   }
 };
 
-/// The holes fixture scene: a level driver with its statistics and rules, three holes made from the
-/// hole prefab (HoleA 10 points at x 0, HoleB 25 at x 4, HoleC cancel-points at x 8) and inactive
-/// templates. Fields may be changed after Load and before the first frame, when the holes set up.
+/// The holes fixture scene: a level driver with its statistics, rules, sound collection and points
+/// pop-up, three holes made from the hole prefab (HoleA 10 points at x 0, HoleB 25 at x 4, HoleC
+/// cancel-points at x 8) and inactive templates. Fields may be changed after Load and before the
+/// first frame, when the holes set up.
 class HoleFixture : public EngineFixture {
  protected:
+  /// The sounds the holes and the level play.
+  static inline const std::vector<std::string> kSounds{"find", "pickup_powerup", "idg-zoop-intermed-2814_hifi",
+                                                       "ActivateHole"};
+
   void SetUp() override {
     EngineFixture::SetUp();
-    ResetHooks();
     calls = HoleCalls{};
     calls.Install();
     Load("scenes/holes_level.json");
   }
-  void TearDown() override {
-    engine.reset();
-    ResetHooks();
-  }
-  static void ResetHooks() {
-    LevelHooks::Reset();
-    HoleHooks::Reset();
-    OneTrigger::InnerSender = nullptr;
-    BaseHoleObject::TimeToAddByHole = 10.f;
-  }
   void Load(const std::string& scene) {
     ASSERT_TRUE(engine->LoadNow(std::filesystem::path(HOLESHOT_TEST_FIXTURES) / scene, LoadSceneMode::Single));
+    SoundProbe::Provide(kSounds);
     manager = GameObject::Find("GameManager")->GetComponent<GameManager>();
     stats = manager->Stats.get();
     rules = manager->LevelConditions.get();
@@ -95,18 +96,21 @@ class HoleFixture : public EngineFixture {
     GameObject* g = ObjectPaths::FindById(id);
     return g ? g->GetComponent<BaseHoleObject>() : nullptr;
   }
-  /// A stand-in ball: a dynamic body with a small circle, let go one unit above the point.
-  static GameObject* DropBall(Vec2 above, const std::string& tag = "PlayerBall", const std::string& name = "Ball") {
+  /// A ball let go one unit above the point: a dynamic body with a small circle. The player's ball
+  /// carries a `Ball`, launched unless asked otherwise; the body falls on its own.
+  static GameObject* DropBall(Vec2 above, const std::string& tag = "PlayerBall", const std::string& name = "Ball",
+                              bool launched = true) {
     GameObject* ball = GameObject::Create(name);
     ball->SetTag(tag);
     ball->transform().SetPosition(Vec3(above.x, above.y + 1.f));
     ball->AddComponent<Rigidbody2D>();
     ball->AddComponent<CircleCollider2D>()->radius = 0.1f;
+    if (tag == "PlayerBall") ball->AddComponent<Ball>()->isPushed = launched;
     return ball;
   }
   /// Drops a ball into the hole and lets it fall through (about a second); the ball may be gone by then.
-  Ref<GameObject> DropInto(BaseHoleObject& hole, const std::string& tag = "PlayerBall") {
-    Ref<GameObject> ball = DropBall(hole.transform().position(), tag);
+  Ref<GameObject> DropInto(BaseHoleObject& hole, const std::string& tag = "PlayerBall", bool launched = true) {
+    Ref<GameObject> ball = DropBall(hole.transform().position(), tag, "Ball", launched);
     Frames(70);
     return ball;
   }

@@ -15,8 +15,6 @@
 #include "game/holes/BaseHoleObject.h"
 #include "game/holes/CoinContainer.h"
 #include "game/holes/HoleFixture.h"
-#include "game/holes/HoleHooks.h"
-#include "game/level/LevelHooks.h"
 
 namespace {
 
@@ -25,8 +23,6 @@ class HolePrefabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEchoToStderr(false);
-    LevelHooks::Reset();
-    HoleHooks::Reset();
     engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
     AppOptions options;
     options.headless = true;
@@ -37,10 +33,7 @@ class HolePrefabTest : public ::testing::Test {
                                 LoadSceneMode::Single, &errors))
         << (errors.empty() ? "" : errors.front());
   }
-  void TearDown() override {
-    engine.reset();
-    LevelHooks::Reset();
-  }
+  void TearDown() override { engine.reset(); }
   std::unique_ptr<Engine> engine;
 };
 

@@ -24,7 +24,8 @@ TEST(HoleScenarioTest, RunnerReadsSetsAndCallsHolesByName) {
       {R"({"cmd":"call","path":"BaseHoleObject","method":"DoRevertHolesToInitalState","args":[]})",
        R"({"ok":true,"value":null})"},
       {R"({"cmd":"get","path":"OneTrigger::InnerSender"})", R"({"ok":true,"value":null})"},
-      {R"({"cmd":"get","path":"#holeA/TriggerHole:OneTrigger.mover"})", R"({"ok":true,"value":"#holeA"})"},
+      {R"({"cmd":"get","path":"#holeA/TriggerHole:OneTrigger.mover"})",
+       R"({"ok":true,"value":"#holeA:BaseHoleObject"})"},
   };
   std::string script;
   for (auto& step : steps) script += step.first + "\n";

@@ -19,10 +19,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/audio/AudioCollection.h"
 #include "game/holes/FireworksLevelFinishStatic.h"
-#include "game/holes/HoleHooks.h"
 #include "game/holes/PopupPointsText.h"
 #include "game/level/GameConditions.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/BaseHudMenu.h"
@@ -34,7 +32,7 @@ class PointsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEchoToStderr(false);
-    ResetRun();
+    Time::timeScale = 1.f;
     engine = std::make_unique<Engine>(HOLESHOT_CONTENT_DIR);
     AppOptions options;
     options.headless = true;
@@ -44,19 +42,7 @@ class PointsFixture : public ::testing::Test {
     stats = PlayerStats::_instance.get();
     rules = GameConditions::instance();
   }
-  void TearDown() override {
-    engine.reset();
-    ResetRun();
-  }
-  static void ResetRun() {
-    Time::timeScale = 1.f;
-    LevelHooks::Reset();
-    HoleHooks::Reset();
-    BaseHudMenu::ResetStatics();
-    FireworksLevelFinishStatic::StaticInstance = nullptr;
-    Localisation::ResetForNewRun();
-    AudioCollection::ResetRun();
-  }
+  void TearDown() override { engine.reset(); }
   void Load(const std::string& file) {
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / file, LoadSceneMode::Single, &errors))

@@ -36,14 +36,7 @@ int Count(const std::vector<std::string>& keys, const std::string& key) {
   return static_cast<int>(std::count(keys.begin(), keys.end(), key));
 }
 
-class PointsShippedLevelsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BaseHudMenu::ResetStatics();
-    FireworksLevelFinishStatic::StaticInstance = nullptr;
-  }
-  void TearDown() override { SetUp(); }
-};
+class PointsShippedLevelsTest : public ::testing::Test {};
 
 // In the fourth level a shot to the left passes two crystals, one to the far left bounces off a
 // bumper; each award floats up where it was earned.

@@ -102,8 +102,7 @@ TEST_F(PopupPointsTextTest, TheTemplateStaysHiddenAndIsKeptAcrossSceneLoads) {
 
 TEST_F(PopupPointsTextTest, AHoleAwardShowsACopyWithTheWord) {
   UseLanguage(true);
-  ASSERT_TRUE(HoleHooks::showPointsPopup) << "the pop-up fills the holes' slot";
-  HoleHooks::showPointsPopup(50, Vec3(-1.f, 1.f));
+  PopupPointsText::ShowCopy(50.f, Vec3(-1.f, 1.f), true);  // what a hole shows when it scores
   auto shown = ShownPopups();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(Texts(*shown.front()).front(), "+50 Points");

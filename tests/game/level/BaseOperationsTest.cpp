@@ -1,33 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "game/level/LevelFixture.h"
+#include "game/level/LevelHooks.h"
 
 namespace {
 
-/// A hole as the driver sees it: its bonus, power factor and points.
-class LevelTestHole final : public Component {
- public:
-  BonusHoleType bonusType = BonusHoleType::None;
-  float power_add_multipler = 0.f;
-  int PointsAmount = 10;
-};
-
+/// The driver with two real holes: the one the ball fell into and the level's rejected-points hole.
 class BaseOperationsTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    LevelHooks::holeBonusType = [](Component& h) { return static_cast<LevelTestHole&>(h).bonusType; };
-    LevelHooks::holePowerAddMultiplier = [](Component& h) {
-      return static_cast<LevelTestHole&>(h).power_add_multipler;
-    };
-    hole = GameObject::Create("Hole")->AddComponent<LevelTestHole>();
-    rejected = GameObject::Create("Rejected")->AddComponent<LevelTestHole>();
+    hole = MakeHole("Hole", PointTargetType::_10pt);
+    rejected = MakeHole("Rejected", PointTargetType::_10pt);
     rules->rejectedPointsHole = rejected;
   }
   void Goal(PointTargetType kind) { manager->PointGoal(hole, kind); }
 
-  LevelTestHole* hole = nullptr;
-  LevelTestHole* rejected = nullptr;
+  BaseHoleObject* hole = nullptr;
+  BaseHoleObject* rejected = nullptr;
 };
 
 struct AddTimeCase {
@@ -37,8 +27,8 @@ struct AddTimeCase {
 
 TEST_F(BaseOperationsTest, AddTimeHoleGivesTheSameExtraTimeAtAndBeforeTheLimit) {
   const AddTimeCase cases[] = {
-      {8.f, 8.f, 3.f, 8.f},   // the clock stands at the limit: the elapsed time goes down
-      {4.f, 8.f, 4.f, 13.f},  // before it: the limit goes up
+      {8.f, 8.f, -2.f, 8.f},  // the clock stands at the limit: the elapsed time goes down
+      {4.f, 8.f, 4.f, 18.f},  // before it: the limit goes up
   };
   for (const AddTimeCase& c : cases) {
     Restart();
@@ -49,9 +39,9 @@ TEST_F(BaseOperationsTest, AddTimeHoleGivesTheSameExtraTimeAtAndBeforeTheLimit) 
     Goal(PointTargetType::_addtime);
     EXPECT_FLOAT_EQ(stats->time, c.expectedTime);
     EXPECT_FLOAT_EQ(rules->added_levelTime, c.expectedLimit);
-    EXPECT_FLOAT_EQ(rules->added_levelTime - stats->time, c.limit - c.time + fakes.timeToAdd);
+    EXPECT_FLOAT_EQ(rules->added_levelTime - stats->time, c.limit - c.time + BaseHoleObject::TimeToAddByHole);
     EXPECT_EQ(ShownCopies(hud, "TimeAddedText"), 1);
-    EXPECT_FALSE(fakes.timeAddedText->activeSelf()) << "the template stays for the next pop-up";
+    EXPECT_FALSE(menu->hudElements.TimeAddedText->activeSelf()) << "the template stays for the next pop-up";
     Goal(PointTargetType::_addtime);
     EXPECT_EQ(ShownCopies(hud, "TimeAddedText"), 2);
   }
@@ -62,12 +52,13 @@ TEST_F(BaseOperationsTest, CancelPointsResetsTheScoreWithoutCallbacksUntilTheNex
   int calls = 0;
   stats->onScoreChangedCallback.push_back([&] { ++calls; });
   stats->currScore = 40;
+  SoundProbe::Keys();
   Goal(PointTargetType::_cancellpoints);
   EXPECT_EQ(stats->currScore, 0);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(fakes.sounds, std::vector<std::string>{"idg-zoop-intermed-2814_hifi"});
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"idg-zoop-intermed-2814_hifi"});
   EXPECT_EQ(ShownCopies(*GameObject::Find("Hud"), "ResetPointsText"), 1);
-  EXPECT_TRUE(fakes.holeTypeChanges.empty()) << "no curve: only the score is reset";
+  EXPECT_EQ(rejected->PointsAmount, 10) << "no curve: only the score is reset";
   stats->addScore(5);
   EXPECT_EQ(calls, 1);
 }
@@ -76,29 +67,25 @@ struct OperationCurveCase {
   const char* name;
   Curve curve;
   float time;
-  bool changes;
-  float expected;  // the curve value handed to the hole, which maps it to a kind
+  PointTargetType expected;  // the curve value at the elapsed fraction, times 105, picks the kind
 };
 
 TEST_F(BaseOperationsTest, CancelPointsRetypesTheRejectedHoleByTheElapsedFraction) {
   const OperationCurveCase cases[] = {
-      {"2.5 s of 8 s gone on a rising line", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 2.5f, true, 0.325f},
-      {"start of the level", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 0.f, true, 0.2f},
-      {"constant curve", Curve::Constant(0.49f), 5.f, true, 0.49f},
-      {"curve without keys", Curve(), 2.f, false, 0.f},
+      {"2.5 s of 8 s gone on a rising line: 0.325", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 2.5f, PointTargetType::_25pt},
+      {"start of the level: 0.2", Curve::Linear(0.f, 0.2f, 1.f, 0.6f), 0.f, PointTargetType::_10pt},
+      {"constant curve: 0.49", Curve::Constant(0.49f), 5.f, PointTargetType::_50pt},
+      {"curve without keys", Curve(), 2.f, PointTargetType::_100pt},
   };
   for (const OperationCurveCase& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
+    rejected->_type = PointTargetType::_100pt;
     StartPlay();
     rules->changeHoleCurve = c.curve;
     stats->time = c.time;
     Goal(PointTargetType::_cancellpoints);
-    ASSERT_EQ(fakes.holeTypeChanges.size(), c.changes ? 1u : 0u);
-    if (c.changes) {
-      EXPECT_EQ(fakes.holeTypeChanges[0].first, rejected);
-      EXPECT_NEAR(fakes.holeTypeChanges[0].second, c.expected, 1e-5);
-    }
+    EXPECT_EQ(rejected->_type, c.expected);
   }
 }
 
@@ -174,36 +161,48 @@ TEST_F(BaseOperationsTest, FinishingAndGameOverHolesEndTheLevel) {
 
 TEST_F(BaseOperationsTest, PointsKindsHaveNoEffectOfTheirOwn) {
   StartPlay();
+  SoundProbe::Keys();
   stats->currScore = 12;
   for (PointTargetType k : {PointTargetType::random, PointTargetType::_25pt, PointTargetType::_100pt,
                             PointTargetType::_50pt, PointTargetType::_10ptGoldGameFinish})
     Goal(k);
   EXPECT_EQ(stats->currScore, 12);
   EXPECT_FALSE(manager->IsGameEnded);
-  EXPECT_TRUE(fakes.sounds.empty());
+  EXPECT_TRUE(SoundProbe::Keys().empty());
 }
 
-TEST_F(BaseOperationsTest, PowerAndBonusHolesCallTheirNeighbours) {
+TEST_F(BaseOperationsTest, PowerHoleScalesTheBallsPull) {
   StartPlay();
+  SoundProbe::Keys();
+  Ball::maxDragDistance = 1.f;
   hole->power_add_multipler = 1.5f;
   Goal(PointTargetType::_powerAdd);
-  EXPECT_EQ(fakes.powerChanges.back(), 1.5f);
-  EXPECT_EQ(fakes.sounds.back(), "pickup_powerup");
+  EXPECT_FLOAT_EQ(Ball::maxDragDistance, 1.5f);
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"pickup_powerup"});
+  Goal(PointTargetType::_powerAdd);
+  EXPECT_FLOAT_EQ(Ball::maxDragDistance, 2.f) << "the pull never passes its maximum";
+}
 
-  int planeButtons = 0, bigBalls = 0;
-  LevelHooks::showPlaneButton = [&] { ++planeButtons; };
+TEST_F(BaseOperationsTest, PlaneHoleShowsTheKeptHudsPlaneButton) {
+  int bigBalls = 0;  // the big-ball bonus is a slot until the snails land
   LevelHooks::enableBigBallPushing = [&](Component&) { ++bigBalls; };
   manager->ManipulatedSnails = &GameObject::Create("Snails")->transform();
+  StartPlay();
+  GameObject& planeButton = keptHud->buttonPlane->gameObject();
+  ASSERT_FALSE(planeButton.activeSelf()) << "the kept HUD starts with its plane button hidden";
+  SoundProbe::Keys();
   hole->bonusType = BonusHoleType::Plane;
   Goal(PointTargetType::_planeBonus);
-  EXPECT_EQ(planeButtons, 1);
-  EXPECT_EQ(fakes.sounds.back(), "SSWEEP08");
+  EXPECT_TRUE(planeButton.activeSelf());
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"SSWEEP08"}) << "the scene's own plane button is hidden";
+
+  planeButton.SetActive(false);
   hole->bonusType = BonusHoleType::BigBall;
   Goal(PointTargetType::_planeBonus);
   hole->bonusType = BonusHoleType::RopeBridge;
   Goal(PointTargetType::_planeBonus);
   EXPECT_EQ(bigBalls, 1);
-  EXPECT_EQ(planeButtons, 1);
+  EXPECT_FALSE(planeButton.activeSelf());
   manager->PointGoal(nullptr, PointTargetType::_planeBonus);  // no hole: nothing to read
 }
 

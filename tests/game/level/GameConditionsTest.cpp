@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
 #include "game/mechanisms/BoxHand.h"
 
 namespace {
 
-/// A hole with its points, as the rules see it.
-class ConditionsTestProp final : public Component {
- public:
-  int PointsAmount = 0;
-};
-
 class GameConditionsTest : public LevelFixture {
  protected:
-  ConditionsTestProp* Prop(const char* name) { return GameObject::Create(name)->AddComponent<ConditionsTestProp>(); }
-  static ConditionsTestProp& As(Component& c) { return static_cast<ConditionsTestProp&>(c); }
+  /// The scene's ball floats on a body of its own at the given speed.
+  void SetBallSpeed(float speed) {
+    if (!ball->rb) {
+      auto* body = ball->gameObject().AddComponent<Rigidbody2D>();
+      body->gravityScale = 0.f;
+      ball->rb = body;
+    }
+    ball->rb->SetVelocity({speed, 0.f});
+  }
 };
 
 struct TurboCase {
@@ -35,7 +40,7 @@ TEST_F(GameConditionsTest, StartDerivesTheTurboScaleAndTheBallPower) {
     rules->levelTimeScale = 0.8f;
     StartPlay();
     EXPECT_FLOAT_EQ(rules->turboTimeScaledComputed, c.expected);
-    EXPECT_EQ(fakes.powerChanges, std::vector<float>{c.power});
+    EXPECT_FLOAT_EQ(Ball::maxDragDistance, Mathf::Clamp(2.f * c.power, 0.5f, 2.f)) << "from the full pull of a run";
     if (!c.velocity) {
       EXPECT_FLOAT_EQ(rules->CurrentTimeConstant, 0.8f);
     }
@@ -43,23 +48,19 @@ TEST_F(GameConditionsTest, StartDerivesTheTurboScaleAndTheBallPower) {
 }
 
 TEST_F(GameConditionsTest, HolesToFinishRaiseTheTargetOneFrameAfterStart) {
-  LevelHooks::holePointsAmount = [](Component& h) { return As(h).PointsAmount; };
-  ConditionsTestProp* a = Prop("A");
-  ConditionsTestProp* b = Prop("B");
+  BaseHoleObject* a = MakeHole("A", PointTargetType::_25pt);  // the holes set their points when they start
+  BaseHoleObject* b = MakeHole("B", PointTargetType::_100pt);
   rules->HolesToLevelFinish = {a, b, nullptr};
-  a->PointsAmount = 25;  // the holes set their points when they start
-  b->PointsAmount = 100;
-  int ballPlace = 0, plane = 0;
-  LevelHooks::showBallPlaceButton = [&] { ++ballPlace; };
-  LevelHooks::showPlaneButton = [&] { ++plane; };
   rules->planeBonusFromStartAllowed = true;
+  GameObject& plane = keptHud->buttonPlane->gameObject();
+  GameObject& ballPlace = keptHud->buttonBallPlace->gameObject();
   Frames(1);
   EXPECT_EQ(rules->pointToLevelFinish, 50);
-  EXPECT_EQ(plane, 0);
+  EXPECT_FALSE(plane.activeSelf()) << "the kept HUD hides its bonus buttons at every scene start";
   Frames(1);
   EXPECT_EQ(rules->pointToLevelFinish, 175);
-  EXPECT_EQ(plane, 1);
-  EXPECT_EQ(ballPlace, 0);
+  EXPECT_TRUE(plane.activeSelf());
+  EXPECT_FALSE(ballPlace.activeSelf());
 }
 
 TEST_F(GameConditionsTest, PushIntervalsOnlyEverLowerTheMinimum) {
@@ -85,7 +86,7 @@ class VelocityLevelTest : public GameConditionsTest {
     GameConditionsTest::SetUp();
     rules->isVelocityLevel = true;
     rules->velocityLevelTargetBallVelocity = 10.f;
-    LevelHooks::ballVelocityMagnitude = [this](GameObject&) { return ballSpeed; };
+    SetBallSpeed(100.f);
     BoxHand::prevCollisionTimer = BoxHand::kNoContactYet;
     hand = GameObject::Create("BoxHand")->AddComponent<BoxHand>();
     hand->WaitDelay = 2.f;
@@ -102,7 +103,6 @@ class VelocityLevelTest : public GameConditionsTest {
   void Win() {
     for (auto& callback : hand->onWinActedCallback) callback();
   }
-  float ballSpeed = 100.f;
   BoxHand* hand = nullptr;
 };
 
@@ -126,7 +126,7 @@ TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
 
 TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
   rules->velocityLevelTargetBallVelocity = 0.f;
-  ballSpeed = 0.f;
+  SetBallSpeed(0.f);
   StartPlay();
   for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
@@ -143,7 +143,7 @@ TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSeconds
   EXPECT_TRUE(rules->IsWinVelocityLevel);
   EXPECT_TRUE(rules->IsWinVelocityLevelMarker);
 
-  ballSpeed = 1.f;
+  SetBallSpeed(1.f);
   BoxHand::prevCollisionTimer = Time::time;
   Seconds(0.3f);
   Win();
@@ -165,7 +165,7 @@ TEST_F(VelocityLevelTest, WithoutABoxHandTheFlagsFallWithTheSpeed) {
   ASSERT_TRUE(rules->IsWinVelocityLevel);
   ASSERT_TRUE(rules->IsWinVelocityLevelMarker);
 
-  ballSpeed = 1.f;
+  SetBallSpeed(1.f);
   Seconds(0.3f);
   Win();
   EXPECT_FALSE(rules->IsWinVelocityLevel);
@@ -190,27 +190,31 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   EXPECT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, before);
 }
 
+TEST_F(VelocityLevelTest, TheCatapultsPushEventResetsTheSeries) {
+  StartPlay();
+  ASSERT_EQ(catapult->onPushDeactivatedCallback.size(), 1u) << "the rules subscribe to the scene's catapult";
+  for (int i = 0; i < 3; ++i) Push();
+  EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 3);
+  for (auto& callback : catapult->onPushDeactivatedCallback) callback();
+  EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 0);
+}
+
 TEST_F(VelocityLevelTest, LongPauseArmsAResetOnTheBallsNextCollision) {
-  GameObject* ball = GameObject::Create("FoundBall");
-  std::vector<std::function<void(const Collision2D*)>> actions;
-  LevelHooks::findBall = [&] { return ball; };
-  LevelHooks::registerCollisionAction = [&](GameObject& b, std::function<void(const Collision2D*)> a) {
-    EXPECT_EQ(&b, ball);
-    actions.push_back(std::move(a));
-  };
+  Collider2D* wall = GameObject::Create("Wall")->AddComponent<CircleCollider2D>();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;
   StartPlay();
   for (int i = 0; i < 4; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;  // pushes in one instant measured no interval
   Frames(2);
-  EXPECT_TRUE(actions.empty()) << "pushes are coming in time";
+  EXPECT_EQ(ball->CollisionCallbackCounter, 0) << "pushes are coming in time";
   Seconds(1.f);
-  ASSERT_EQ(actions.size(), 1u);
+  ASSERT_EQ(ball->CollisionCallbackCounter, 1) << "the reset waits on the scene's ball";
   EXPECT_TRUE(rules->levelVelocity.needResetCollision);
-  actions[0](nullptr);
+  Collision2D hit(wall, nullptr);
+  ball->OnCollisionEnter2D(hit);
   EXPECT_EQ(rules->levelVelocity.BoxHandRoundCounter, 0);
   Frames(1);
-  EXPECT_EQ(actions.size(), 2u) << "armed again while the pause lasts: the ball carries it twice";
+  EXPECT_EQ(ball->CollisionCallbackCounter, 2) << "armed again while the pause lasts: the ball carries it twice";
 }
 
 }  // namespace

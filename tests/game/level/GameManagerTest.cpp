@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
+#include "game/level/LevelHooks.h"
 #include "game/tooltips/tooltipEvent.h"
 
 namespace {
@@ -33,7 +36,7 @@ TEST_F(GameManagerTest, ClockFollowsRealTimeBeforeTheLaunchAndTheTimeScaleAfterI
     StartPlay();
     if (!c.active) menu->changeDisplayState(displayStates::MenuScreen);
     GameManager::GameBallPushStarted = c.ballInPlay;
-    fakes.ballInPlay = c.ballInPlay;
+    BallInPlay(c.ballInPlay);
     Time::timeScale = c.timeScale;
     stats->time = 0.f;
     Seconds(c.realSeconds);
@@ -64,14 +67,14 @@ TEST_F(GameManagerTest, PlaySwitchHaltsTheClockOnlyOnTheHudScreen) {
 TEST_F(GameManagerTest, LimitReachedWithABallInPlayEndsOnTheFirstTickAfterItEnds) {
   StartPlay();
   GameManager::GameBallPushStarted = true;
-  fakes.ballInPlay = true;
+  BallInPlay(true);
+  SoundProbe::Keys();
   stats->time = rules->added_levelTime - 0.1f;
   Seconds(1.f);
   EXPECT_FALSE(manager->IsGameEnded) << "a rolling ball may still score";
-  ASSERT_FALSE(fakes.onceSounds.empty());
-  for (auto& s : fakes.onceSounds) EXPECT_EQ(s, (std::pair<std::string, std::string>{"3bells", "bellSnd"}));
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"3bells"}) << "the bells ring once, at many checks";
 
-  fakes.ballInPlay = false;
+  BallInPlay(false);
   manager->CheckPushState();
   Frames(5);  // 0.083 s: the re-check waits 0.1 s
   EXPECT_TRUE(GameManager::GameBallPushStarted);
@@ -109,7 +112,7 @@ TEST_F(GameManagerTest, TimeOutDecidesByTheLevelsRules) {
     StartPlay();
     menu->allow_TimeAdsRetry = c.retryOption;
     GameManager::GameBallPushStarted = c.ballInPlay;
-    fakes.ballInPlay = c.ballInPlay;
+    BallInPlay(c.ballInPlay);
     stats->currScore = c.score;
     Seconds(rules->levelTime - 0.5f);
     EXPECT_FALSE(manager->IsGameEnded) << "reaching the target alone never ends a level";
@@ -122,7 +125,9 @@ TEST_F(GameManagerTest, TimeOutDecidesByTheLevelsRules) {
 TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTimeOut) {
   StartPlay();
   GameObject& hud = *GameObject::Find("Hud");
+  Ref<GameObject>& shown = menu->hudElements.LevelCompletedText;
   auto* endTip = GameObject::Find("End Of Level Tip")->GetComponent<tooltipEvent>();
+  SoundProbe::Keys();
   stats->addScore(30);
   Frames(2);
   EXPECT_FALSE(endTip->isShowed);
@@ -130,15 +135,15 @@ TEST_F(GameManagerTest, ReachingTheTargetShowsThePopupAndTooltipOnceAndWinsAtTim
   Frames(2);
   EXPECT_TRUE(endTip->isShowed) << "the end-of-level tip goes with the pop-up";
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 1);
-  ASSERT_TRUE(fakes.levelCompletedText);
-  EXPECT_TRUE(fakes.levelCompletedText->activeSelf()) << "the copy takes the template's place";
-  EXPECT_EQ(fakes.onceSounds.front(), (std::pair<std::string, std::string>{"ptwiiing-Vanto-8805_hifi", "ScoreSnd"}));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->activeSelf()) << "the copy takes the template's place";
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"ptwiiing-Vanto-8805_hifi"});
 
   stats->addScore(10);
   Seconds(4.5f);  // many ticks, and the copy is gone after 4 s
   EXPECT_EQ(ShownCopies(hud, "LevelCompletedText"), 0);
-  EXPECT_FALSE(fakes.levelCompletedText) << "the shown copy no longer exists";
-  EXPECT_EQ(fakes.holeReverts, 0) << "not a multi-ball level";
+  EXPECT_FALSE(shown) << "the shown copy no longer exists";
+  EXPECT_EQ(SoundProbe::Count(SoundProbe::Keys(), "ptwiiing-Vanto-8805_hifi"), 0) << "the target sound rings once";
   EXPECT_FALSE(manager->IsGameEnded);
   Seconds(4.f);
   EXPECT_TRUE(manager->IsGameEnded);
@@ -164,36 +169,46 @@ TEST_F(GameManagerTest, AdditionalLevelTimeIsTakenOffAtEveryCheckOnceTheTargetIs
   }
 }
 
-TEST_F(GameManagerTest, MultiBallLevelRevertsTheHolesWithThePopup) {
-  rules->isMultiBallToHoleLevel = true;
-  StartPlay();
-  stats->addScore(50);
-  stats->addScore(5);
-  EXPECT_EQ(fakes.holeReverts, 1);
+TEST_F(GameManagerTest, TheTargetRevertsTheActivatedHolesOnlyInAMultiBallLevel) {
+  for (bool multiBall : {false, true}) {
+    SCOPED_TRACE(multiBall);
+    Restart();
+    rules->isMultiBallToHoleLevel = multiBall;
+    BaseHoleObject* hole = MakeHole("Hole", PointTargetType::_10pt);
+    StartPlay();
+    hole->IsHoleActivated = true;
+    hole->_dest_type = PointTargetType::_50pt;
+    stats->addScore(50);
+    EXPECT_EQ(hole->PointsAmount, multiBall ? 50 : 10) << "an activated hole shows its real kind again";
+    EXPECT_EQ(hole->_type, PointTargetType::_10pt);
+  }
 }
 
 TEST_F(GameManagerTest, CreateBallWaitsForTheCatapultAndThenForEveryLaunchedBall) {
   StartPlay();
+  ASSERT_TRUE(catapult->IsAlreadyHaveBall) << "the scene's ball sits in the catapult";
   GameObject* next = GameObject::Create("NextBall");
-  fakes.nextBall = next;
+  next->SetActive(false);
+  Ball::nObj = next->AddComponent<Ball>();
 
-  fakes.catapultHasBall = true;
   GameManager::AllowUserMultiballPush = true;
   manager->CreateBall();
   Seconds(1.f);
-  EXPECT_EQ(fakes.ballsCreated, 0) << "a ball in the catapult and multi-push: nothing to do";
+  EXPECT_FALSE(next->activeSelf()) << "a ball in the catapult and multi-push: nothing to do";
 
   GameManager::AllowUserMultiballPush = false;
-  fakes.ballInPlay = true;
+  BallInPlay(true);
   manager->CreateBall();
   Seconds(0.5f);
-  fakes.catapultHasBall = false;
+  catapult->IsAlreadyHaveBall = false;
   Seconds(2.5f);
-  EXPECT_EQ(fakes.ballsCreated, 0) << "a launched ball is still in play";
-  fakes.ballInPlay = false;
+  EXPECT_FALSE(next->activeSelf()) << "a launched ball is still in play";
+  BallInPlay(false);
   Seconds(1.1f);
-  EXPECT_EQ(fakes.ballsCreated, 1);
+  EXPECT_TRUE(next->activeSelf()) << "the prepared ball is made the player's";
   EXPECT_EQ(manager->plBall.get(), next);
+  EXPECT_FALSE(Ball::nObj) << "the new ball clears the prepared slot";
+  EXPECT_TRUE(catapult->IsAlreadyHaveBall) << "and sits in the catapult";
 }
 
 TEST_F(GameManagerTest, LevelStartClearsBallFlagsLeftByTheLastLevel) {
@@ -215,52 +230,49 @@ TEST_F(GameManagerTest, StartupLineIsWrittenOncePerRun) {
   for (auto& line : Log::TakeRecent()) EXPECT_EQ(line.find("Disabling all analytics"), std::string::npos);
 }
 
-/// The ball's body as plain values.
-struct FakeBody {
-  Vec2 velocity{3.f, 4.f};
-  float drag = 0.2f;
-  std::vector<Vec2> forces;
-  void Install() {
-    LevelHooks::ballVelocity = [this](GameObject&) { return velocity; };
-    LevelHooks::setBallVelocity = [this](GameObject&, Vec2 v) { velocity = v; };
-    LevelHooks::ballDrag = [this](GameObject&) { return drag; };
-    LevelHooks::setBallDrag = [this](GameObject&, float d) { drag = d; };
-    LevelHooks::addBallForce = [this](GameObject&, Vec2 f) { forces.push_back(f); };
-  }
-};
+/// The scene's ball with a body of its own, floating where it is, moving at (3, 4).
+Rigidbody2D* GiveBallABody(Ball& ball) {
+  auto* body = ball.gameObject().AddComponent<Rigidbody2D>();
+  body->gravityScale = 0.f;
+  body->drag = 0.2f;
+  body->SetVelocity({3.f, 4.f});
+  ball.rb = body;
+  return body;
+}
 
 TEST_F(GameManagerTest, BallInfinityKeepsTheSpeedUntilANewBallAndRestoresItsDrag) {
-  FakeBody body;
-  body.Install();
+  Rigidbody2D* body = GiveBallABody(*ball);
   StartPlay();
   manager->doBallInfinity();
   EXPECT_TRUE(stats->infinityApplied);
-  EXPECT_EQ(body.drag, 0.f);
-  ASSERT_EQ(body.forces.size(), 1u);
-  EXPECT_NEAR(body.forces[0].x, 3.f, 1e-5f);  // S / s = 1 with the ball at its own speed
-  EXPECT_NEAR(body.forces[0].y, 4.f, 1e-5f);
-
-  body.velocity = {};  // brought to a stand: the last direction is kept and the force stays finite
-  Frames(1);
-  ASSERT_EQ(body.forces.size(), 2u);
-  EXPECT_TRUE(std::isfinite(body.forces[1].x) && std::isfinite(body.forces[1].y));
-  EXPECT_GT(body.forces[1].magnitude(), 0.f);
+  EXPECT_EQ(body->drag, 0.f);
+  // The routine stops the body every frame and pushes it for the next physics step: the ball goes
+  // on along its launch direction.
+  auto movesOnItsWay = [&] {
+    Vec2 from = body->position();
+    Frames(6);
+    Vec2 moved = body->position() - from;
+    return std::isfinite(moved.x) && std::isfinite(moved.y) && moved.magnitude() > 0.f &&
+           Vec2::Dot(Mathf::Unit(moved), Vec2{0.6f, 0.8f}) > 0.999f;
+  };
+  EXPECT_TRUE(movesOnItsWay());
+  body->SetVelocity({});  // brought to a stand: the last direction is kept and the force stays finite
+  EXPECT_TRUE(movesOnItsWay());
 
   manager->plBall = GameObject::Create("NewBall");
   Frames(2);
   EXPECT_FALSE(stats->infinityApplied);
-  EXPECT_FLOAT_EQ(body.drag, 0.2f);
+  EXPECT_FLOAT_EQ(body->drag, 0.2f);
 }
 
 TEST_F(GameManagerTest, BallInfinityEndsWithTheTimeAndLeavesTheDrag) {
-  FakeBody body;
-  body.Install();
+  Rigidbody2D* body = GiveBallABody(*ball);
   StartPlay();
   manager->doBallInfinity();
   stats->time = rules->added_levelTime;
   Frames(1);
   EXPECT_FALSE(stats->infinityApplied);
-  EXPECT_EQ(body.drag, 0.f) << "the level is ending with the same ball";
+  EXPECT_EQ(body->drag, 0.f) << "the level is ending with the same ball";
 }
 
 TEST_F(GameManagerTest, MultiPushDetectorDrivesTheFlagOnEveryTick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "game/level/LevelFixture.h"
 
 namespace {
@@ -65,8 +66,8 @@ TEST_F(PlayerStatsTest, BallPowerFractionByLevelKind) {
   StartPlay();
   for (const StatsPowerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LevelHooks::isBallPushed = [&](GameObject&) { return c.pushed; };
-    LevelHooks::ballVelocityMagnitude = [&](GameObject&) { return c.speed; };
+    ball->isPushed = c.pushed;
+    ball->VelocityMagnitude = c.speed;
     rules->isVelocityLevel = c.velocityLevel;
     rules->velocityLevelTargetBallVelocity = c.target;
     rules->currentVelocityLevelPos = c.velocityPos;
@@ -78,14 +79,17 @@ TEST_F(PlayerStatsTest, BallPowerFractionByLevelKind) {
 }
 
 TEST_F(PlayerStatsTest, BallPowerRoutineRunsEveryHalfSecondOfGameTime) {
-  float speed = 5.f;
-  LevelHooks::isBallPushed = [](GameObject&) { return true; };
-  LevelHooks::ballVelocityMagnitude = [&](GameObject&) { return speed; };
+  // The ball floats on a body of its own; it reads its speed from the body every frame.
+  auto* body = ball->gameObject().AddComponent<Rigidbody2D>();
+  body->gravityScale = 0.f;
+  body->SetVelocity({0.f, 5.f});
+  ball->rb = body;
+  ball->isPushed = true;
   rules->velocityLevelTargetBallVelocity = 10.f;
   StartPlay();
   Frames(31);
   EXPECT_FLOAT_EQ(stats->currentPercentageBallPowerClamped, 0.5f);
-  speed = 8.f;
+  body->SetVelocity({0.f, 8.f});
   Frames(20);
   EXPECT_FLOAT_EQ(stats->currentPercentageBallPowerClamped, 0.5f) << "not yet due";
   Frames(12);

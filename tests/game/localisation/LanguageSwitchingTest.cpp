@@ -41,9 +41,8 @@ class LanguageSwitchingTest : public EngineFixture {
   }
   void TearDown() override {
     tooltipEvent::selectLanguageTextToShow = 0;
-    EngineFixture::TearDown();
     KeyValueStore::Current().Close();
-    ResetRun();
+    EngineFixture::TearDown();
     for (auto& [name, value] : savedEnv) setenv(name.c_str(), value.c_str(), 1);
     unsetenv("LC_ALL");
     fs::remove_all(dir);
@@ -52,11 +51,8 @@ class LanguageSwitchingTest : public EngineFixture {
   /// A new start of the application over the same data folder.
   void ResetRun() {
     ASSERT_TRUE(KeyValueStore::Current().Open(dir));
-    PlayerPrefsHook::ResetForNewRun();
+    RunStatics::ResetAll();
     PlayerPrefsHook::LoadIndexDict();
-    LanguageSelector::selectedLanguageNum = -1;
-    UITextLanguageOperator::ResetForNewRun();
-    Localisation::ResetForNewRun();
   }
 
   LanguageSelector* MakeChooser() {

@@ -32,14 +32,9 @@ namespace {
 class MagnetTest : public PropTableFixture {
  protected:
   void SetUp() override {
-    MechanismHooks::Reset();
     Time::timeScale = 1.f;
     LoadTable(std::filesystem::path(__FILE__).parent_path() / "magnet_table.json");
     magnet = Magnet("magnet");
-  }
-  void TearDown() override {
-    PropTableFixture::TearDown();
-    MechanismHooks::Reset();
   }
   static MagnetObj* Magnet(const std::string& id) { return ObjectPaths::FindById(id)->GetComponent<MagnetObj>(); }
   /// A floating stand-in for the player's ball, with the solid and the larger trigger circle.

@@ -8,7 +8,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/GamePauseContainer.h"
@@ -22,21 +21,13 @@
 class MenuFixture : public EngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
     KeyValueStore::Current().Close();
-    PlayerPrefsHook::ResetForNewRun();
-    LevelHooks::Reset();
-    MenuHooks::Reset();
-    GameMenu::ResetForNewRun();
+    EngineFixture::SetUp();
     Load();
   }
   void TearDown() override {
-    engine.reset();
-    LevelHooks::Reset();
-    MenuHooks::Reset();
-    GameMenu::ResetForNewRun();
+    EngineFixture::TearDown();
     KeyValueStore::Current().Close();
-    PlayerPrefsHook::ResetForNewRun();
     Time::timeScale = 1.f;
   }
 

@@ -20,20 +20,9 @@ using nlohmann::json;
 // The shipped menus, HUD and overlay screens, driven as the player's buttons drive them.
 class ShippedMenusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    KeyValueStore::Current().Close();
-    PlayerPrefsHook::ResetForNewRun();
-    GameMenu::ResetForNewRun();
-    UITextLanguageOperator::ResetForNewRun();
-    Localisation::ResetForNewRun();
-    LanguageSelector::selectedLanguageNum = -1;
-  }
-  void TearDown() override {
-    KeyValueStore::Current().Close();
-    PlayerPrefsHook::ResetForNewRun();
-    UITextLanguageOperator::ResetForNewRun();
-    Localisation::ResetForNewRun();
-  }
+  // The game's engine has started a new run; the store stays in memory.
+  void SetUp() override { KeyValueStore::Current().Close(); }
+  void TearDown() override { KeyValueStore::Current().Close(); }
 
   /// One runner command; fails the test when the runner refuses it.
   json Do(const json& cmd) {
