@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,9 @@ class Engine;
 /// The headless scenario runner: one JSON command per line in, one JSON answer per line out.
 class ScenarioRunner final {
  public:
+  /// Most frames one "frames" or "seconds" command advances (four and a half hours at 60 fps).
+  static constexpr std::int64_t kMaxFrames = 1'000'000;
+
   explicit ScenarioRunner(Engine& engine) : engine_(engine) {}
 
   /// Answers every line of the input in order; false when any command failed.
@@ -25,7 +29,7 @@ class ScenarioRunner final {
  private:
   nlohmann::json Dispatch(const nlohmann::json& cmd);
   nlohmann::json Load(const nlohmann::json& cmd);
-  nlohmann::json Frames(int n);
+  nlohmann::json Frames(std::int64_t n);
   nlohmann::json Seconds(double t);
   nlohmann::json Pointer(const nlohmann::json& cmd);
   nlohmann::json Touches(const nlohmann::json& cmd);

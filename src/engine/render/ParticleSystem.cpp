@@ -134,7 +134,7 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("spreadAngle", spreadAngle);
   r.Field("shapeRadius", shapeRadius);
   r.Field("maxParticles", maxParticles);
-  r.Field("sprite", sprite);
+  r.Field("sprite", sprite, FieldNames::Sprite);
   r.Property<bool>(
       "isPlaying", [this] { return playing_; }, [](bool) {});
   r.Property<int>(
