@@ -104,16 +104,16 @@ json ScenarioRunner::Dispatch(const json& cmd) {
   if (name == "load") return Load(cmd);
   if (name == "frames") {
     std::int64_t n = 0;
-    if (!WholeNumber(Need(cmd, "n"), 0, kMaxFrames, n))
-      return Fail("\"n\" must be a whole number of frames from 0 to " + std::to_string(kMaxFrames));
+    if (!WholeNumber(Need(cmd, "n"), 0, frameLimit_, n))
+      return Fail("\"n\" must be a whole number of frames from 0 to " + std::to_string(frameLimit_));
     return Frames(n);
   }
   if (name == "seconds") {
     const json& t = Need(cmd, "t");
-    double most = static_cast<double>(kMaxFrames) * frameTime_;
+    double most = static_cast<double>(frameLimit_) * frameTime_;
     if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= most))
       return Fail("\"t\" must be a number of seconds from 0 to " + std::to_string(static_cast<long long>(most)) + " (" +
-                  std::to_string(kMaxFrames) + " frames)");
+                  std::to_string(frameLimit_) + " frames)");
     return Seconds(t.get<double>());
   }
   if (name == "dt") {
@@ -204,7 +204,7 @@ json ScenarioRunner::Frames(std::int64_t n) {
 }
 
 json ScenarioRunner::Seconds(double t) {
-  // Checked against kMaxFrames by the caller, so the count fits.
+  // Checked against the frame limit by the caller, so the count fits.
   return Frames(std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(t / frameTime_ - 1e-6))));
 }
 

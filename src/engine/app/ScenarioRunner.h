@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +26,8 @@ class ScenarioRunner final {
   /// Called after every frame the script advances (a window shows it).
   std::function<void()> afterFrame;
   void SetFrameTime(float dt) { frameTime_ = dt; }
+  /// Lowers the most frames one command may advance (a harness that runs many short scripts).
+  void SetFrameLimit(std::int64_t frames) { frameLimit_ = std::clamp<std::int64_t>(frames, 0, kMaxFrames); }
 
  private:
   nlohmann::json Dispatch(const nlohmann::json& cmd);
@@ -40,4 +43,5 @@ class ScenarioRunner final {
   Engine& engine_;
   PathEvaluator paths_;
   float frameTime_ = 1.f / 60.f;
+  std::int64_t frameLimit_ = kMaxFrames;
 };

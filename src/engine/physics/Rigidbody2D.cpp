@@ -285,8 +285,10 @@ void Rigidbody2D::ApplyType() {
 }
 
 bool Rigidbody2D::Moved(Vec2 p, float degrees) const {
-  return std::fabs(p.x - writtenPosition_.x) > kMoveTolerance || std::fabs(p.y - writtenPosition_.y) > kMoveTolerance ||
-         std::fabs(degrees - writtenRotation_) > kTurnTolerance;
+  // Written as "not within", so that a place that is no number counts as a move (and is caught).
+  return !(std::fabs(p.x - writtenPosition_.x) <= kMoveTolerance) ||
+         !(std::fabs(p.y - writtenPosition_.y) <= kMoveTolerance) ||
+         !(std::fabs(degrees - writtenRotation_) <= kTurnTolerance);
 }
 
 bool Rigidbody2D::NeedsSync() const {
