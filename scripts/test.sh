@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Holeshot and runs every test: once optimised with warnings as errors, once more (debug) under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with a short soak of random input; then each
+# fuzzer for a short time (FUZZ_SECONDS, 30 by default), so that a regression shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -26,5 +27,10 @@ bash scripts/format.sh --check
 echo "== build and test (warnings as errors)"
 run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOLESHOT_SANITIZE=ON -DHOLESHOT_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOLESHOT_SANITIZE=ON -DHOLESHOT_BENCH=OFF
+echo "== soak: random input under the sanitizers"
+python3 scripts/soak.py build/ci-sanitize/holeshot --frames "${SOAK_FRAMES:-3000}"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+echo "== fuzzers, ${FUZZ_SECONDS:-30} s each"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

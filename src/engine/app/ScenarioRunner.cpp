@@ -3,6 +3,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
 

@@ -254,7 +254,11 @@ bool Engine::LoadNow(const std::filesystem::path& file, LoadSceneMode mode, std:
   scene->buildIndex = buildList_.IndexOf(file);
   if (mode == LoadSceneMode::Single) {
     UnloadAll(false);
+    // The new scene's steps start now: the latest step time moves with the emptied accumulator,
+    // so that interpolation keeps measuring the time since the last step.
     fixedAccumulator_ = 0.0;
+    Time::fixedTimeExact = Time::timeExact;
+    Time::fixedTime = static_cast<float>(Time::fixedTimeExact);
   }
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));

@@ -1,6 +1,7 @@
 #include "engine/core/JsonText.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 

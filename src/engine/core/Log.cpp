@@ -16,6 +16,14 @@ LogState& State() {
 }
 
 constexpr size_t kMaxRecent = 10000;
+
+bool EndsWithoutLineFeed(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  char last = 0;
+  return in.get(last) && last != '\n';
+}
 }  // namespace
 
 void Log::Info(std::string_view line) { Write("", line); }
@@ -32,7 +40,9 @@ void Log::Write(std::string_view prefix, std::string_view line) {
     std::fputc('\n', stderr);
   }
   if (s.file.is_open()) {
-    s.file << text << '\n';
+    // The line and its line feed in one write: a run cut short leaves no half line behind.
+    std::string withEnd = text + '\n';
+    s.file.write(withEnd.data(), static_cast<std::streamsize>(withEnd.size()));
     s.file.flush();
   }
   if (s.recent.size() >= kMaxRecent) s.recent.erase(s.recent.begin(), s.recent.begin() + kMaxRecent / 2);
@@ -44,8 +54,14 @@ void Log::OpenFile(const std::filesystem::path& file) {
   s.file.close();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  s.file.open(file, std::ios::app);
-  if (!s.file.is_open()) Warning("cannot open the log file " + file.string());
+  bool unterminated = EndsWithoutLineFeed(file);
+  s.file.open(file, std::ios::app | std::ios::binary);
+  if (!s.file.is_open()) {
+    Warning("cannot open the log file " + file.string());
+    return;
+  }
+  // A run that ended mid-line would glue this run's first line to its last one.
+  if (unterminated) s.file.put('\n').flush();
 }
 
 void Log::CloseFile() { State().file.close(); }

@@ -1,5 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
+#include <cstdint>
+
 #include "engine/core/ContentName.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
@@ -279,8 +281,8 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
         obj.layer = *n;
       else
         Error(file, pointer + "/layer", "unknown layer " + ValueCodec::Describe(l));
-    } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-      obj.layer = l.get<int>();
+    } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
+      obj.layer = static_cast<int>(l.get<std::int64_t>());
     } else {
       Error(file, pointer + "/layer", "expected a layer 0..31 or a layer name, got " + ValueCodec::Describe(l));
     }

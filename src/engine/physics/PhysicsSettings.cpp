@@ -12,8 +12,8 @@ using nlohmann::json;
 // A layer given by number (0..31) or by one of the names in the file or the built-in ones.
 int LayerOf(const json& j, const PhysicsSettings& s) {
   if (j.is_number_integer()) {
-    int n = j.get<int>();
-    return n >= 0 && n < 32 ? n : -1;
+    std::int64_t n = j.get<std::int64_t>();
+    return n >= 0 && n < 32 ? static_cast<int>(n) : -1;
   }
   if (!j.is_string()) return -1;
   const std::string name = j.get<std::string>();

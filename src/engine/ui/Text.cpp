@@ -21,6 +21,8 @@ HOLESHOT_COMPONENT(Text);
 namespace {
 constexpr int kMaxTextPixels = 4096;
 constexpr int kMaxFontPixels = 1024;
+// Smaller letters are no text at all, only specks.
+constexpr float kMinFontPixels = 2.f;
 
 int Width(TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
@@ -112,7 +114,10 @@ bool Text::Rebuild(const UIDrawContext& context, const Key& key) {
 }
 
 void Text::Draw(const UIDrawContext& context, const Rect& rect) {
-  if (text.empty() || !context.renderer) {
+  // The letters scale with the element, like its rect: a text shrunk away with its panel is gone
+  // with it, rather than wrapped word by word into a rect of no width.
+  const float fontPixels = static_cast<float>(fontSize) * context.scaleFactor * std::abs(context.scale.y);
+  if (text.empty() || !context.renderer || fontPixels < kMinFontPixels) {
     endOfText_ = {Column(alignment) == 0   ? rect.x
                   : Column(alignment) == 1 ? rect.center().x
                                            : rect.xMax(),
@@ -122,8 +127,7 @@ void Text::Draw(const UIDrawContext& context, const Rect& rect) {
     return;
   }
   Key key{text,
-          static_cast<int>(std::clamp(std::round(static_cast<float>(fontSize) * context.scaleFactor), 1.f,
-                                      static_cast<float>(kMaxFontPixels))),
+          static_cast<int>(std::clamp(std::round(fontPixels), 1.f, static_cast<float>(kMaxFontPixels))),
           static_cast<int>(std::clamp(std::floor(rect.width), 1.f, static_cast<float>(kMaxTextPixels))),
           Column(alignment),
           lineSpacing,

@@ -14,6 +14,8 @@ struct UIDrawContext {
   float scaleFactor = 1.f;
   /// Seconds since start-up, for blinking carets.
   float time = 0.f;
+  /// The local scale of the element being drawn, its parents' included (text sizes follow it).
+  Vec2 scale{1.f, 1.f};
 
   /// A bottom-left pixel rect as SDL's top-left one.
   SDL_FRect ToSdl(const Rect& r) const {

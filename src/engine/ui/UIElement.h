@@ -13,6 +13,8 @@ struct UIElement {
   bool clipped = false;
   /// Pixels per canvas unit of its canvas.
   float scaleFactor = 1.f;
+  /// The product of its own and its parents' local scales below the canvas.
+  Vec2 scale{1.f, 1.f};
   /// Receives presses: a raycast-target graphic or a pointer target is on it.
   bool raycast = false;
 

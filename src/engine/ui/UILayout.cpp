@@ -81,6 +81,7 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
   Rect canvasRect = frame.ToCanvas();
   float sf = inherited.scaleFactor;
   e.rect = {canvasRect.x * sf, canvasRect.y * sf, canvasRect.width * sf, canvasRect.height * sf};
+  e.scale = frame.scale;
   e.raycast = ReceivesPresses(object);
   elements_.push_back(e);
 

@@ -81,6 +81,7 @@ void UIModule::Draw(SDL_Renderer* renderer) {
     }
     clipping = e.clipped;
     context.scaleFactor = e.scaleFactor;
+    context.scale = e.scale;
     for (Graphic* g : e.object->GetComponents<Graphic>())
       if (g->enabled()) g->Draw(context, e.rect);
   }

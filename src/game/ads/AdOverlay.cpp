@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menus/GameMenu.h"
 
 HOLESHOT_COMPONENT(AdOverlay);
 
@@ -26,6 +27,7 @@ void AdOverlay::Awake() {
 }
 
 void AdOverlay::Start() {
+  HoldTheGame();
   remaining = std::max(0.f, videoSeconds);
   ShowRemaining();
   StartRoutine(Countdown());
@@ -65,8 +67,30 @@ void AdOverlay::Close() {
   if (!finished_) Finish(false);
 }
 
+void AdOverlay::HoldTheGame() {
+  // The video covers the game and takes every press: the level's clock and physics wait for it,
+  // or a player who accepted a continue would lose the video's seconds of the time given back.
+  GameMenu* menu = GameMenu::instance();
+  if (!menu || !menu->gameActive) return;
+  heldTimeScale_ = Time::timeScale;
+  menu->changeGameState(false);
+  holdingGame_ = true;
+}
+
+void AdOverlay::ReleaseTheGame() {
+  if (!holdingGame_) return;
+  holdingGame_ = false;
+  GameMenu* menu = GameMenu::instance();
+  if (!menu || menu->CurrentMenuState != displayStates::hudScreen) return;
+  menu->changeGameState(true);
+  Time::timeScale = heldTimeScale_;
+}
+
+void AdOverlay::OnDestroy() { ReleaseTheGame(); }
+
 void AdOverlay::Finish(bool watchedToEnd) {
   finished_ = true;
+  ReleaseTheGame();
   auto report = std::move(onFinished);
   onFinished = nullptr;
   if (report) report(watchedToEnd);

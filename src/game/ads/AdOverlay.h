@@ -10,9 +10,10 @@ class RectTransform;
 class Text;
 
 /// The full-screen house advertisement of the local advertising service: a bouncing ball, the
-/// game's slogan, a countdown of the seconds left and a close button. Everything runs in real time,
-/// since the menus stop the game's clock. Reports once, watched to the end or closed early, and
-/// then removes itself.
+/// game's slogan, a countdown of the seconds left and a close button. Everything runs in real time.
+/// While it is up over a level being played, the game stands still (as under the menus) and goes
+/// on where it was once the video ends. Reports once, watched to the end or closed early, and then
+/// removes itself.
 class AdOverlay final : public Component {
  public:
   /// Shows the whole seconds left.
@@ -44,6 +45,7 @@ class AdOverlay final : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void Reflect(Reflector& r) override;
   static void Describe(ClassBuilder& t);
 
@@ -52,9 +54,13 @@ class AdOverlay final : public Component {
   void ShowRemaining();
   void Animate();
   void Finish(bool watchedToEnd);
+  void HoldTheGame();
+  void ReleaseTheGame();
 
   float elapsed_ = 0.f;
   Vec2 ballRest_;
   Vec2 shadowSize_;
   bool finished_ = false;
+  bool holdingGame_ = false;
+  float heldTimeScale_ = 1.f;
 };

@@ -18,6 +18,7 @@
 #include "game/ball/Touchable.h"
 #include "game/level/GameManager.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/HudContainerScript.h"
 
 HOLESHOT_COMPONENT(CameraMoving);
 
@@ -54,6 +55,7 @@ void CameraMoving::Start() {
 
 Routine CameraMoving::StartUp() {
   co_await NextFrame();
+  if (HudContainerScript* hud = GameMenu::hudContainerScriptStatic.get()) HudVanvas = &hud->gameObject();
   if (HudVanvas && Mathf::Approximately(CanvasOffset, -1.f))
     CanvasOffset = transform().position().y - HudVanvas->transform().position().y;
   if (HudVanvas) prevInertiaVal = HudVanvas->transform().position().y;
@@ -104,18 +106,28 @@ int CameraMoving::PlayerScroll(float dt) {
   Touchable* touch = Touchable::instance();
   Vec2 pointer = touch ? touch->touchPos() : Vec2{};
   float listing = touch ? touch->verticalListing : 0.f;
+  // The edge bands scroll only while the player holds them: a mouse stays where it let go of the
+  // ball, inside the bottom band, and would otherwise keep the camera from following the ball.
+  bool held = PointerHeld();
   int scrolled = 0;
-  bool wantsUp = Input::GetKey("w") || pointer.y >= Screen::height - screenPaddingOffset || listing > 0.f;
+  bool wantsUp = Input::GetKey("w") || (held && pointer.y >= Screen::height - screenPaddingOffset) || listing > 0.f;
   if (wantsUp && UpRightWorldSpaceCameraPoint.y < YcameraMaxBounds) {
     transform().Translate(Vec3(0.f, PanSpeed * dt, 0.f));
     scrolled = 1;
   }
-  bool wantsDown = Input::GetKey("s") || pointer.y <= screenPaddingOffset || listing < 0.f;
+  bool wantsDown = Input::GetKey("s") || (held && pointer.y <= screenPaddingOffset) || listing < 0.f;
   if (wantsDown && DownLeftWorldSpaceCameraPoint.y > YcameraMinBounds) {
     transform().Translate(Vec3(0.f, -PanSpeed * dt, 0.f));
     scrolled = -1;
   }
   return scrolled;
+}
+
+bool CameraMoving::PointerHeld() {
+  if (Input::GetMouseButton(0)) return true;
+  for (const Touch& t : Input::touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
+  return false;
 }
 
 void CameraMoving::FollowBall(float dt, int scrolled) {

@@ -63,6 +63,8 @@ class CameraMoving final : public Component {
   void Zoom(float realDt);
   /// Scrolls at the player's request; returns -1 (down), 0 or 1 (up) for the last move.
   int PlayerScroll(float dt);
+  /// A finger is on the screen, or the main mouse button is held.
+  static bool PointerHeld();
   void FollowBall(float dt, int scrolled);
   void ReturnToStart(float realDt);
   void CarryPlane();

@@ -27,10 +27,13 @@ void FireworksLevelFinishStatic::InitFireworks() {
 
 void FireworksLevelFinishStatic::Show() {
   // The view may have followed the ball far from where the fireworks were placed.
-  if (Camera* camera = Camera::main()) {
+  Camera* camera = Camera::main();
+  if (camera) {
     Vec3 centre = camera->transform().position();
     transform().SetPosition(Vec3(centre.x, centre.y, transform().position().z));
   }
+  shownOverView_ = camera ? Ref<GameObject>(&camera->gameObject()) : Ref<GameObject>();
+  showingOverView_ = camera != nullptr;
   gameObject().SetActive(true);
   for (ParticleSystem* particles : GetComponentsInChildren<ParticleSystem>()) {
     particles->Clear();
@@ -42,6 +45,11 @@ void FireworksLevelFinishStatic::Show() {
 }
 
 void FireworksLevelFinishStatic::Update() {
+  // A level left quickly (its continue pressed at once) takes its fireworks with it.
+  if (showingOverView_ && !shownOverView_) {
+    Hide();
+    return;
+  }
   // The level-complete screen stops game time, and particles live in game time: the frame's
   // missing real time is given to them here, so that the fireworks go on over the stopped game.
   const float real = std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
@@ -55,6 +63,13 @@ void FireworksLevelFinishStatic::Update() {
 
 Routine FireworksLevelFinishStatic::HideLater() {
   co_await RealSeconds(kShowSeconds);
+  Hide();
+}
+
+void FireworksLevelFinishStatic::Hide() {
+  showingOverView_ = false;
+  shownOverView_ = Ref<GameObject>();
+  for (ParticleSystem* particles : GetComponentsInChildren<ParticleSystem>()) particles->Clear();
   gameObject().SetActive(false);
 }
 

@@ -3,8 +3,9 @@
 #include "engine/core/Ref.h"
 
 /// The fireworks of a completed level. The first one created is kept across scene loads and
-/// hidden; `InitFireworks()` shows it over the view for 12 s of real time, then hides it again so
-/// that the next completed level shows it anew. Every other one hides itself.
+/// hidden; `InitFireworks()` shows it over the view for 12 s of real time, or until the level it
+/// celebrates is unloaded, then hides it again so that the next completed level shows it anew.
+/// Every other one hides itself.
 class FireworksLevelFinishStatic final : public Component {
  public:
   /// This is the kept instance.
@@ -29,6 +30,10 @@ class FireworksLevelFinishStatic final : public Component {
 
  private:
   void Show();
+  void Hide();
   Routine HideLater();
   RoutineHandle hideRoutine_;
+  /// The camera of the level shown over; empty once that level is unloaded.
+  Ref<GameObject> shownOverView_;
+  bool showingOverView_ = false;
 };

@@ -35,11 +35,10 @@ void PlayerStats::addScore(int scoreToAdd) {
   std::int64_t sum = std::int64_t{currScore} + scoreToAdd;
   currScore =
       static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  // A callback may subscribe further callbacks: index the list afresh and call a copy.
-  for (std::size_t i = 0; i < onScoreChangedCallback.size(); ++i) {
-    OnScoreChanged callback = onScoreChangedCallback[i];
+  // The callbacks as they stood: one subscribed or removed by a callback takes effect next time.
+  const std::vector<OnScoreChanged> callbacks = onScoreChangedCallback;
+  for (const OnScoreChanged& callback : callbacks)
     if (callback) callback();
-  }
 }
 
 bool PlayerStats::CanLevelFinish() const {

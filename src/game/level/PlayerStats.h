@@ -31,7 +31,8 @@ class PlayerStats final : public Component {
   float currentPercentageBallPowerClamped = 0.f;
   bool isMaxVelocityRegistred = false;
 
-  /// Adds to the score, then runs every score callback (the level-state check among them).
+  /// Adds to the score, then runs the score callbacks subscribed by then (the level-state check
+  /// among them); a callback subscribed or removed meanwhile takes effect at the next call.
   void addScore(int scoreToAdd);
   /// The points target is reached and the level may be finished by points.
   bool CanLevelFinish() const;

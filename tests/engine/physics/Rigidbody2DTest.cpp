@@ -134,6 +134,37 @@ TEST_F(Rigidbody2DTest, InterpolatedBodyIsDrawnBetweenItsLastTwoSteps) {
   }
 }
 
+// Every level is a scene load; the steps must stay aligned with the frame clock across them, or
+// the drawn pose drifts a step behind each time until it is the raw physics pose.
+TEST_F(Rigidbody2DTest, InterpolationStaysBetweenTheLastTwoStepsAcrossSceneLoads) {
+  Rigidbody2D* rb = nullptr;
+  for (int load = 0; load < 5; ++load) {
+    Frames(7, 1.f / 60.f);  // leaves part of a step in the accumulator
+    ASSERT_TRUE(engine->LoadNow(std::string("basic"), LoadSceneMode::Single));
+    rb = Ball("ball", {0.f, 0.f});
+    rb->gravityScale = 0.f;
+    rb->drag = 0.f;
+    rb->interpolation = RigidbodyInterpolation2D::Interpolate;
+    rb->SetVelocity({1.f, 0.f});
+  }
+  const float stepDistance = 1.f * Time::fixedDeltaTime;
+  float lagSum = 0.f;
+  const int frames = 60;
+  float previousStep = rb->position().x;
+  for (int frame = 0; frame < frames; ++frame) {
+    float before = rb->position().x;
+    Frames(1, 1.f / 60.f);
+    float truth = rb->position().x;
+    if (truth != before) previousStep = before;
+    float drawn = rb->transform().position().x;
+    EXPECT_GE(drawn, previousStep - 1e-5f) << "frame " << frame;
+    EXPECT_LE(drawn, truth + 1e-5f) << "frame " << frame;
+    lagSum += truth - drawn;
+  }
+  // 60 frames over 50 steps a second: the drawn pose lags the body by half a step on average.
+  EXPECT_NEAR(lagSum / frames, 0.5f * stepDistance, 0.25f * stepDistance);
+}
+
 TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBodyAtTheNextStep) {
   Rigidbody2D* rb = Ball("ball", {0.f, 0.f});
   rb->gravityScale = 0.f;

@@ -130,6 +130,39 @@ TEST_F(ImageFillTest, TextIsDrawnInsideItsRectAndWrapsAtWords) {
   }
 }
 
+// Letters scale with their object as its rect does: a panel and its text that shrink to nothing
+// together leave nothing behind (the text is not rewrapped into a rect of no width).
+TEST_F(ImageFillTest, TextScalesWithItsObject) {
+  GameObject* label = GameObject::Create("Label", &Get<RectTransform>("#canvas")->transform());
+  label->sceneId = "Label";
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = {400, 200};
+  rt->sizeDelta = {200, 200};
+  auto* text = label->AddComponent<Text>();
+  text->text = "██ ██\n██ ██";
+  text->fontSize = 30;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color::green();
+  auto greenPixels = [&] {
+    render->DrawFrame();
+    int count = 0;
+    for (int y = 960 - 300; y < 960 - 100; ++y)
+      for (int x = 300; x < 500; ++x) {
+        Color c = render->graphics().ReadPixel(x, y);
+        if (c.g > 0.9f && c.r < 0.1f && c.b < 0.1f) ++count;
+      }
+    return count;
+  };
+  const int full = greenPixels();
+  ASSERT_GT(full, 1000);
+  label->transform().localScale = {0.5f, 0.5f, 1.f};
+  EXPECT_NEAR(greenPixels(), full / 4, full / 10) << "half the size: a quarter of the ink";
+  label->transform().localScale = {0.f, 0.f, 1.f};
+  EXPECT_EQ(greenPixels(), 0) << "shrunk away";
+}
+
 TEST_F(ImageFillTest, AbsurdSizesDrawNothingRatherThanFail) {
   Transform& canvas = Get<RectTransform>("#canvas")->transform();
   struct Odd {

@@ -74,6 +74,41 @@ TEST_F(AdsRunTest, ALoadedVideoWatchedToTheEndReturnsToTheHud) {
       << "the next video loads after a reward";
 }
 
+// Accepting a continue resumes play and the video comes up over it: the level's clock stands
+// still behind the video and runs on once it is over, closed early or watched.
+TEST_F(AdsRunTest, TheLevelClockStandsStillWhileTheVideoIsUp) {
+  for (bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "closed early");
+    std::vector<std::string> script = {
+        R"({"cmd":"call","path":"@AdsModule","method":"LoadAd","args":[]})",
+        R"({"cmd":"seconds","t":0.6})",
+        R"({"cmd":"call","path":"@GameMenu","method":"HudContainer","args":[]})",
+        R"({"cmd":"call","path":"@AdsModule","method":"ShowRewardVideo","args":[]})",
+        R"({"cmd":"frames","n":2})",
+        R"({"cmd":"get","path":"@PlayerStats.time"})",
+        R"({"cmd":"seconds","t":3})",
+        R"({"cmd":"get","path":"@PlayerStats.time"})",
+        R"({"cmd":"find","type":"AdOverlay"})",
+    };
+    if (watch)
+      script.push_back(R"({"cmd":"seconds","t":2.5})");
+    else
+      script.push_back(R"({"cmd":"call","path":"@AdOverlay","method":"Close","args":[]})");
+    script.push_back(R"({"cmd":"frames","n":3})");
+    script.push_back(R"({"cmd":"find","type":"AdOverlay"})");
+    script.push_back(R"({"cmd":"seconds","t":1})");
+    script.push_back(R"({"cmd":"get","path":"@PlayerStats.time"})");
+    script.push_back(R"({"cmd":"get","path":"@GameMenu.gameActive"})");
+    auto a = Run(script);
+    ASSERT_EQ(a.size(), 15u);
+    EXPECT_EQ(a[8]["paths"].size(), 1u) << "the video is up";
+    EXPECT_FLOAT_EQ(a[7]["value"].get<float>(), a[5]["value"].get<float>()) << "no game time behind the video";
+    EXPECT_TRUE(a[11]["paths"].empty()) << "the video is over";
+    EXPECT_GT(a[13]["value"].get<float>(), a[7]["value"].get<float>() + 0.9f) << "the clock runs on";
+    EXPECT_EQ(a[14]["value"], true);
+  }
+}
+
 TEST_F(AdsRunTest, AVideoLoadedOnRequestPlaysWithoutEffect) {
   auto a = Run({
       R"({"cmd":"call","path":"@AdsModule","method":"ShowRewardVideo","args":[]})",

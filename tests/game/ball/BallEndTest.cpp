@@ -138,6 +138,26 @@ TEST_F(BallEndTest, BallDestroyEndsTheBallByItsKind) {
   }
 }
 
+// A scored ball stands still while it fades; the stop watch must not take it for a stopped ball
+// and expire it again, which would restart the fade and leave a second prepared ball.
+TEST_F(BallEndTest, AFadingBallIsNotExpiredAgain) {
+  Ball* b = FullLaunch();
+  Ref<GameObject> object(&b->gameObject());
+  b->BallDestroy(DestroyType::enGOAL);
+  Ref<Ball> prepared = Ball::nObj;
+  ASSERT_TRUE(prepared);
+  float lastAlpha = 1.f;
+  for (int frame = 0; frame < 130 && object; ++frame) {
+    Frames(1);
+    EXPECT_TRUE(!Ball::nObj || Ball::nObj.get() == prepared.get()) << "frame " << frame << ": a second prepared ball";
+    if (!object) break;
+    float alpha = b->GetComponent<SpriteRenderer>()->color.a;
+    EXPECT_LE(alpha, lastAlpha + 1e-6f) << "frame " << frame << ": the fade went back";
+    lastAlpha = alpha;
+  }
+  EXPECT_FALSE(object) << "gone 2 s after the goal";
+}
+
 TEST_F(BallEndTest, DisableDestroyHoldsTheFade) {
   Ball* b = FullLaunch();
   b->BallSleeped = true;  // keeps the stop watch from ending the stopped ball a second time

@@ -7,6 +7,7 @@
 #include "game/camera/CameraMoving.h"
 #include "game/level/GameManager.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/HudContainerScript.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -50,6 +51,37 @@ TEST_F(CameraMovingTest, ScrollsUpToTheBoundsWhileABallIsInPlayThenEasesBack) {
   GameManager::GameBallPushStarted = false;
   Frames(600);
   EXPECT_NEAR(CameraY(), 0.f, 0.1f) << "no ball in play: back to the start height";
+}
+
+// The HUD that moves with the camera is the kept HUD container, whatever the designer named.
+TEST_F(CameraMovingTest, CarriesTheHudContainer) {
+  ASSERT_NE(GameMenu::hudContainerScriptStatic.get(), nullptr);
+  EXPECT_EQ(mover->HudVanvas.get(), &GameMenu::hudContainerScriptStatic->gameObject());
+}
+
+// A mouse stays where it let go of the ball, low on the screen: the bottom band scrolls only
+// while the button is held there (and the top band likewise).
+TEST_F(CameraMovingTest, EdgeBandsScrollOnlyWhileThePointerIsHeld) {
+  GameManager::GameBallPushStarted = true;
+  Input::QueueKey("w", true);
+  Frames(60);
+  Input::QueueKey("w", false);
+  Frames(1);
+  const float raised = CameraY();
+  ASSERT_GT(raised, 1.5f);
+  Input::QueuePointer(Input::PointerAction::Move, {270.f, 20.f});
+  Frames(60);
+  EXPECT_FLOAT_EQ(CameraY(), raised) << "a pointer resting in the bottom band does not scroll";
+  Input::QueuePointer(Input::PointerAction::Down, {270.f, 20.f});
+  Frames(30);
+  EXPECT_LT(CameraY(), raised - 0.5f) << "held there, it scrolls down";
+  Input::QueuePointer(Input::PointerAction::Up, {270.f, 20.f});
+  Frames(1);
+  const float lowered = CameraY();
+  Input::QueuePointer(Input::PointerAction::Move, {270.f, 950.f});
+  Frames(30);
+  EXPECT_FLOAT_EQ(CameraY(), lowered) << "nor one resting in the top band";
+  GameManager::GameBallPushStarted = false;
 }
 
 TEST_F(CameraMovingTest, StandsStillWhileTheGameIsNotActive) {

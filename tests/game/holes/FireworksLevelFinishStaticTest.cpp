@@ -64,4 +64,24 @@ TEST_F(FireworksLevelFinishStaticTest, ShownOverTheViewForTwelveRealSecondsThenH
   EXPECT_FALSE(kept->gameObject().activeSelf());
 }
 
+// Continue pressed at once: the next level loads while the fireworks still play. They belong to
+// the level they celebrate and end with it.
+TEST_F(FireworksLevelFinishStaticTest, FireworksEndWithTheirLevel) {
+  FireworksLevelFinishStatic* kept = FireworksLevelFinishStatic::instance();
+  ASSERT_NE(kept, nullptr);
+  Time::timeScale = 0.f;
+  kept->InitFireworks();
+  Seconds(1.f);
+  ASSERT_TRUE(kept->gameObject().activeSelf());
+  Load("points_next_level.json");
+  Time::timeScale = 1.f;
+  Frames(2);
+  EXPECT_EQ(FireworksLevelFinishStatic::instance(), kept);
+  EXPECT_FALSE(kept->gameObject().activeSelf()) << "gone with the level they were shown over";
+
+  kept->InitFireworks();
+  Seconds(11.f);
+  EXPECT_TRUE(kept->gameObject().activeSelf()) << "shown over the level still loaded: the full 12 s";
+}
+
 }  // namespace

@@ -6,7 +6,9 @@ namespace {
 
 class PlayerStatsTest : public LevelFixture {};
 
-TEST_F(PlayerStatsTest, ScoreCallbacksRunInOrderAndMaySubscribeMore) {
+// Each score change runs the callbacks as they stood when it began: one subscribed by a callback
+// runs from the next change on, and one removed by a callback still runs this time.
+TEST_F(PlayerStatsTest, ScoreCallbacksRunOverTheListAsItStood) {
   StartPlay();
   std::vector<int> order;
   stats->onScoreChangedCallback.push_back([&] {
@@ -16,7 +18,17 @@ TEST_F(PlayerStatsTest, ScoreCallbacksRunInOrderAndMaySubscribeMore) {
   stats->addScore(3);
   stats->addScore(4);
   EXPECT_EQ(stats->currScore, 7);
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(order, (std::vector<int>{1, 1, 2}));
+
+  order.clear();
+  stats->onScoreChangedCallback.insert(stats->onScoreChangedCallback.begin(), [&] {
+    order.push_back(0);
+    stats->onScoreChangedCallback.clear();
+  });
+  stats->addScore(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2})) << "cleared during the run, the rest still runs";
+  stats->addScore(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(PlayerStatsTest, LaunchSpeedsKeepTheirMaximumAndResetClearsThem) {

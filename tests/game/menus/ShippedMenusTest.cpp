@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
+#include "engine/core/BuildList.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/localisation/Localisation.h"
@@ -145,15 +147,24 @@ TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   EXPECT_TRUE(Shown("GameMenu::MusicNotyfyContainerObj")) << "the farewell, which then closes the game";
 }
 
-TEST_F(ShippedMenusTest, TheLevelListHasTheElevenLevelScenesAndOnlyTheFirstIsOpen) {
+TEST_F(ShippedMenusTest, TheLevelListHasEveryLevelSceneAndOnlyTheFirstIsOpen) {
+  BuildList build;
+  std::string error;
+  ASSERT_TRUE(build.Load(HOLESHOT_CONTENT_DIR, error)) << error;
+  const int levels = build.count() - 1;  // every scene after the start scene is a level
+  json expected = json::array();
+  for (int i = 1; i <= levels; ++i) expected.push_back(i);
   StartScene();
-  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), expected);
   ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 0u) << "hidden until shown";
   Press("#play");
-  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 11u);
+  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), static_cast<std::size_t>(levels));
   std::vector<bool> open;
-  for (int i = 0; i < 11; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
-  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false}));
+  for (int i = 0; i < levels; ++i)
+    open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
+  std::vector<bool> onlyFirst(static_cast<std::size_t>(levels), false);
+  onlyFirst[0] = true;
+  EXPECT_EQ(open, onlyFirst);
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {
