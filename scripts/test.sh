@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Holeshot and runs every test: once optimised with warnings as errors, once more (debug) under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then checks that both builds played every level's
-# solution to the same state.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with a short soak of random input; then checks
+# that both builds played every level's solution to the same state; then each fuzzer for a short
+# time (FUZZ_SECONDS, 30 by default), so that a regression shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,8 +31,13 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 echo "== build and test (warnings as errors)"
 run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "${unity[@]}"
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHOLESHOT_SANITIZE=ON \
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHOLESHOT_SANITIZE=ON \
   -DHOLESHOT_BENCH=OFF "${unity[@]}"
+echo "== soak: random input under the sanitizers"
+python3 scripts/soak.py build/ci-sanitize/holeshot --frames "${SOAK_FRAMES:-3000}"
+unset ASAN_OPTIONS UBSAN_OPTIONS
 echo "== the solutions play to the same state in both builds"
 bash scripts/solutions.sh compare build/ci build/ci-sanitize
+echo "== fuzzers, ${FUZZ_SECONDS:-30} s each"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

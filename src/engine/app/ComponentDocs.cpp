@@ -39,10 +39,11 @@ std::string ComponentDocs::Generate(bool markdown) {
       for (auto& f : fields.fields) {
         std::string def = ValueCodec::GetField(f, nullptr).dump();
         std::string kind = f.designer() ? "designer" : "state";
+        std::string type = f.type->name + (f.range.bounded() ? " " + ValueCodec::RangeText(f.range) : "");
         if (markdown)
-          out << "| `" << f.name << "` | " << Cell(f.type->name) << " | " << kind << " | `" << Cell(def) << "` |\n";
+          out << "| `" << f.name << "` | " << Cell(type) << " | " << kind << " | `" << Cell(def) << "` |\n";
         else
-          out << "  " << f.name << ": " << f.type->name << " (" << kind << ") = " << def << "\n";
+          out << "  " << f.name << ": " << type << " (" << kind << ") = " << def << "\n";
       }
     }
     for (auto& s : info->statics) {

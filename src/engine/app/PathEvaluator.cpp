@@ -79,6 +79,7 @@ Object* PathEvaluator::ResolveObject(const std::string& path, std::string& error
 bool PathEvaluator::EnterField(Location& loc, const FieldAccess& field) {
   loc.type = field.type;
   loc.object = nullptr;
+  loc.range = field.range;
   if (field.ptr) {
     loc.ptr = field.ptr;
     return true;
@@ -149,6 +150,7 @@ bool PathEvaluator::Step(Location& loc, const std::string& segment, std::string&
     }
     loc.ptr = loc.type->at(loc.ptr, index);
     loc.type = loc.type->element();
+    loc.range = {};
   }
   return true;
 }
@@ -188,6 +190,7 @@ bool PathEvaluator::Locate(const std::string& path, Location& loc, std::string& 
       }
       loc.ptr = loc.type->at(loc.ptr, index);
       loc.type = loc.type->element();
+      loc.range = {};
     }
     segments.erase(segments.begin());
   } else {
@@ -221,11 +224,16 @@ bool PathEvaluator::Set(const std::string& path, const json& value, std::string&
     error = "\"" + path + "\" is an object, not a value";
     return false;
   }
+  // Decoded aside, so that a value out of the field's range changes nothing.
   std::vector<ValueError> errors;
-  if (!ValueCodec::FromJson(*loc.type, loc.ptr, value, &paths_, "", errors)) {
+  std::shared_ptr<void> decoded = loc.type->make();
+  loc.type->copy(decoded.get(), loc.ptr);
+  if (!ValueCodec::FromJson(*loc.type, decoded.get(), value, &paths_, "", errors) ||
+      !ValueCodec::CheckRange(*loc.type, decoded.get(), loc.range, "", errors)) {
     error = errors.front().message;
     return false;
   }
+  loc.type->copy(loc.ptr, decoded.get());
   for (auto it = loc.commits.rbegin(); it != loc.commits.rend(); ++it) (*it)();
   return true;
 }

@@ -26,6 +26,7 @@ class PathEvaluator final {
     const TypeDesc* type = nullptr;
     void* ptr = nullptr;
     Object* object = nullptr;  // when the path ends on an object rather than a value
+    FieldRange range;          // of the field the path ends on
     std::vector<std::shared_ptr<void>> holders;
     std::vector<std::function<void()>> commits;
   };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
@@ -9,9 +10,11 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/input/Input.h"
 
 using nlohmann::json;
@@ -25,10 +28,46 @@ const json& Need(const json& cmd, const char* key) {
   return cmd[key];
 }
 
+/// A point in pixels or world units, each within the world's bounds.
 bool ReadVec2(const json& j, Vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  double x = j[0].get<double>(), y = j[1].get<double>();
+  if (!(std::fabs(x) <= WorldLimits::kMaxCoordinate && std::fabs(y) <= WorldLimits::kMaxCoordinate)) return false;
+  out = {static_cast<float>(x), static_cast<float>(y)};
   return true;
+}
+
+/// A whole number from lo to hi; a number of another kind or size is refused, never cut to fit.
+bool WholeNumber(const json& j, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return false;
+    out = static_cast<std::int64_t>(j.get<std::uint64_t>());
+  } else if (j.is_number_integer()) {
+    out = j.get<std::int64_t>();
+  } else {
+    return false;
+  }
+  return out >= lo && out <= hi;
+}
+
+/// The optional whole number key of cmd, fallback when it is absent; throws when it is no whole
+/// number from lo to hi, so that the command answers an error.
+int OptionalInt(const json& cmd, const char* key, int fallback, int lo, int hi) {
+  if (!cmd.contains(key)) return fallback;
+  std::int64_t v = 0;
+  if (!WholeNumber(cmd[key], lo, hi, v))
+    throw std::invalid_argument(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
+                                " to " + std::to_string(hi));
+  return static_cast<int>(v);
+}
+
+float OptionalNumber(const json& cmd, const char* key, float fallback, float lo, float hi) {
+  if (!cmd.contains(key)) return fallback;
+  const json& v = cmd[key];
+  if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
+    throw std::invalid_argument(std::string("\"") + key + "\" must be a number from " + json(lo).dump() + " to " +
+                                json(hi).dump());
+  return static_cast<float>(v.get<double>());
 }
 }  // namespace
 
@@ -46,8 +85,13 @@ bool ScenarioRunner::Run(std::istream& in, std::ostream& out) {
 }
 
 json ScenarioRunner::Execute(const std::string& line) {
-  json cmd = json::parse(line, nullptr, false);
-  if (cmd.is_discarded()) return Fail("not a JSON line: " + line.substr(0, 60));
+  json cmd;
+  std::string error;
+  if (!JsonText::Parse(line, cmd, error)) {
+    // A syntax error shows the line; a line beyond the limits says which.
+    if (error.rfind("not valid JSON", 0) == 0) return Fail("not a JSON line: " + line.substr(0, 60));
+    return Fail("not a JSON line: " + error);
+  }
   if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) return Fail("expected {\"cmd\": NAME, ...}");
   try {
     return Dispatch(cmd);
@@ -60,13 +104,17 @@ json ScenarioRunner::Dispatch(const json& cmd) {
   const std::string name = cmd["cmd"].get<std::string>();
   if (name == "load") return Load(cmd);
   if (name == "frames") {
-    const json& n = Need(cmd, "n");
-    if (!n.is_number_integer() || n.get<int>() < 0) return Fail("\"n\" must be a whole number of frames");
-    return Frames(n.get<int>());
+    std::int64_t n = 0;
+    if (!WholeNumber(Need(cmd, "n"), 0, frameLimit_, n))
+      return Fail("\"n\" must be a whole number of frames from 0 to " + std::to_string(frameLimit_));
+    return Frames(n);
   }
   if (name == "seconds") {
     const json& t = Need(cmd, "t");
-    if (!t.is_number() || t.get<double>() < 0) return Fail("\"t\" must be a number of seconds");
+    double most = static_cast<double>(frameLimit_) * frameTime_;
+    if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= most))
+      return Fail("\"t\" must be a number of seconds from 0 to " + std::to_string(static_cast<long long>(most)) + " (" +
+                  std::to_string(frameLimit_) + " frames)");
     return Seconds(t.get<double>());
   }
   if (name == "dt") {
@@ -81,6 +129,7 @@ json ScenarioRunner::Dispatch(const json& cmd) {
   if (name == "key") {
     const json& k = Need(cmd, "key");
     if (!k.is_string()) return Fail("\"key\" must be a key name");
+    if (cmd.contains("down") && !cmd["down"].is_boolean()) return Fail("\"down\" must be true or false");
     Input::QueueKey(k.get<std::string>(), cmd.value("down", true));
     return Ok();
   }
@@ -127,12 +176,15 @@ json ScenarioRunner::Load(const json& cmd) {
   std::vector<std::string> errors;
   bool ok;
   if (cmd.contains("index")) {
-    if (!cmd["index"].is_number_integer()) return Fail("\"index\" must be a build index");
-    ok = engine_.LoadNow(cmd["index"].get<int>(), &errors);
-    if (ok && onLoad) onLoad(cmd["index"].get<int>(), "", false);
+    std::int64_t index = 0;
+    if (!WholeNumber(cmd["index"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), index))
+      return Fail("\"index\" must be a build index");
+    ok = engine_.LoadNow(static_cast<int>(index), &errors);
+    if (ok && onLoad) onLoad(static_cast<int>(index), "", false);
   } else {
     const json& s = Need(cmd, "scene");
     if (!s.is_string()) return Fail("\"scene\" must be a file or scene name");
+    if (cmd.contains("additive") && !cmd["additive"].is_boolean()) return Fail("\"additive\" must be true or false");
     bool additive = cmd.value("additive", false);
     ok = engine_.LoadNow(s.get<std::string>(), additive ? LoadSceneMode::Additive : LoadSceneMode::Single, &errors);
     if (ok && onLoad) onLoad(-1, s.get<std::string>(), additive);
@@ -146,8 +198,8 @@ json ScenarioRunner::Load(const json& cmd) {
   return json{{"ok", true}, {"scene", scenes.empty() ? "" : scenes.back()->name}};
 }
 
-json ScenarioRunner::Frames(int n) {
-  for (int i = 0; i < n && !engine_.quitRequested(); ++i) {
+json ScenarioRunner::Frames(std::int64_t n) {
+  for (std::int64_t i = 0; i < n && !engine_.quitRequested(); ++i) {
     engine_.Frame(frameTime_);
     if (afterFrame) afterFrame();
   }
@@ -155,20 +207,20 @@ json ScenarioRunner::Frames(int n) {
 }
 
 json ScenarioRunner::Seconds(double t) {
-  int n = static_cast<int>(std::ceil(t / frameTime_ - 1e-6));
-  return Frames(n);
+  // Checked against the frame limit by the caller, so the count fits.
+  return Frames(std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(t / frameTime_ - 1e-6))));
 }
 
 bool ScenarioRunner::ScreenPoint(const json& cmd, Vec2& out, std::string& error) {
   if (cmd.contains("screen")) {
     if (ReadVec2(cmd["screen"], out)) return true;
-    error = "\"screen\" must be [x, y] in pixels";
+    error = "\"screen\" must be [x, y] in pixels, each within ±1000000";
     return false;
   }
   if (cmd.contains("world")) {
     Vec2 w;
     if (!ReadVec2(cmd["world"], w)) {
-      error = "\"world\" must be [x, y]";
+      error = "\"world\" must be [x, y], each within ±1000000";
       return false;
     }
     out = Input::worldToScreen ? Input::worldToScreen(w) : w;
@@ -198,7 +250,7 @@ json ScenarioRunner::Pointer(const json& cmd) {
   Vec2 p;
   std::string error;
   if (!ScreenPoint(cmd, p, error)) return Fail(error);
-  Input::QueuePointer(act, p, cmd.value("button", 0));
+  Input::QueuePointer(act, p, OptionalInt(cmd, "button", 0, 0, 4));
   return Ok();
 }
 
@@ -209,7 +261,8 @@ json ScenarioRunner::Touches(const json& cmd) {
   for (auto& t : list) {
     if (!t.is_object()) return Fail("every touch must be an object");
     Touch touch;
-    touch.fingerId = t.value("id", 0);
+    touch.fingerId = OptionalInt(t, "id", 0, 0, 1000);
+    if (t.contains("phase") && !t["phase"].is_string()) return Fail("\"phase\" must be a touch phase");
     std::string phase = t.value("phase", std::string("Began"));
     static const std::pair<const char*, TouchPhase> phases[] = {{"Began", TouchPhase::Began},
                                                                 {"Moved", TouchPhase::Moved},
@@ -226,8 +279,8 @@ json ScenarioRunner::Touches(const json& cmd) {
     std::string error;
     if (!ScreenPoint(t, touch.position, error)) return Fail(error);
     if (t.contains("delta") && !ReadVec2(t["delta"], touch.deltaPosition)) return Fail("\"delta\" must be [x, y]");
-    touch.pressure = t.value("pressure", 1.f);
-    touch.tapCount = t.value("tapCount", 1);
+    touch.pressure = OptionalNumber(t, "pressure", 1.f, 0.f, 1000.f);
+    touch.tapCount = OptionalInt(t, "tapCount", 1, 0, 1000);
     touches.push_back(touch);
   }
   Input::QueueTouches(std::move(touches));

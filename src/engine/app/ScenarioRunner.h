@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
@@ -11,6 +13,9 @@ class Engine;
 /// The headless scenario runner: one JSON command per line in, one JSON answer per line out.
 class ScenarioRunner final {
  public:
+  /// Most frames one "frames" or "seconds" command advances (four and a half hours at 60 fps).
+  static constexpr std::int64_t kMaxFrames = 1'000'000;
+
   explicit ScenarioRunner(Engine& engine) : engine_(engine) {}
 
   /// Answers every line of the input in order; false when any command failed.
@@ -23,11 +28,13 @@ class ScenarioRunner final {
   void SetFrameTime(float dt) { frameTime_ = dt; }
   /// Told of every scene the script has loaded (a recording keeps them).
   std::function<void(int buildIndex, const std::string& scene, bool additive)> onLoad;
+  /// Lowers the most frames one command may advance (a harness that runs many short scripts).
+  void SetFrameLimit(std::int64_t frames) { frameLimit_ = std::clamp<std::int64_t>(frames, 0, kMaxFrames); }
 
  private:
   nlohmann::json Dispatch(const nlohmann::json& cmd);
   nlohmann::json Load(const nlohmann::json& cmd);
-  nlohmann::json Frames(int n);
+  nlohmann::json Frames(std::int64_t n);
   nlohmann::json Seconds(double t);
   nlohmann::json Pointer(const nlohmann::json& cmd);
   nlohmann::json Touches(const nlohmann::json& cmd);
@@ -38,4 +45,5 @@ class ScenarioRunner final {
   Engine& engine_;
   PathEvaluator paths_;
   float frameTime_ = 1.f / 60.f;
+  std::int64_t frameLimit_ = kMaxFrames;
 };

@@ -103,7 +103,7 @@ void AudioSource::StopVoices() {
 
 void AudioSource::Reflect(Reflector& r) {
   Component::Reflect(r);
-  r.Field("clip", clip);
+  r.Field("clip", clip, FieldNames::SoundClip);
   r.Field("volume", volume);
   r.Field("loop", loop);
   r.Field("mute", mute);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SynthJson.h"
+#include "engine/core/ValueCodec.h"
 
 using nlohmann::json;
 
@@ -39,13 +40,17 @@ std::vector<SynthNote> ListedNotes(const json& list, const std::string& pointer)
     const json& e = list[i];
     std::string p = pointer + "/" + std::to_string(i);
     if (!e.is_array() || e.size() < 3 || e.size() > 4 || !e[0].is_number() || !e[2].is_number())
-      SynthJson::Fail(p, "expected [start, pitch, length] or [start, pitch, length, gain], got " + e.dump());
+      SynthJson::Fail(
+          p, "expected [start, pitch, length] or [start, pitch, length, gain], got " + ValueCodec::Describe(e));
     SynthNote n;
-    n.start = e[0].get<double>();
+    double start = e[0].get<double>(), length = e[2].get<double>();
+    double gain = e.size() == 4 && e[3].is_number() ? e[3].get<double>() : 1.0;
+    if (!(start >= 0 && start <= 600) || !(length > 0 && length <= 60) || !(gain >= 0 && gain <= 10))
+      SynthJson::Fail(p, "start 0..600, length above 0 up to 60 seconds and gain 0..10 expected");
+    n.start = start;
     n.freq = SynthJson::Pitch(e[1], p + "/1");
-    n.length = e[2].get<float>();
-    if (e.size() == 4 && e[3].is_number()) n.gain = e[3].get<float>();
-    if (n.start < 0 || n.length <= 0) SynthJson::Fail(p, "start >= 0 and length > 0 expected");
+    n.length = static_cast<float>(length);
+    n.gain = static_cast<float>(gain);
     notes.push_back(n);
   }
   return notes;

@@ -64,8 +64,8 @@ double Token(const std::string& token, const std::string& where, const Instrumen
   if (colon != std::string::npos) {
     std::string b = token.substr(colon + 1);
     auto [end, ec] = std::from_chars(b.data(), b.data() + b.size(), beats);
-    if (ec != std::errc() || end != b.data() + b.size() || beats <= 0)
-      SynthJson::Fail(where, "\"" + token + "\": expected a number of beats after \":\"");
+    if (ec != std::errc() || end != b.data() + b.size() || !(beats > 0 && beats <= 4096))
+      SynthJson::Fail(where, "\"" + token + "\": expected a number of beats (up to 4096) after \":\"");
   }
   if (pitch == "-") return beats;
   std::stringstream chord(pitch);
@@ -92,8 +92,8 @@ double Pattern(const json& patterns, const std::string& ref, const std::string& 
   std::string name = ref.substr(0, sep);
   if (sep != std::string::npos) {
     auto [end, ec] = std::from_chars(ref.data() + sep + 1, ref.data() + ref.size(), t.transpose);
-    if (ec != std::errc() || end != ref.data() + ref.size())
-      SynthJson::Fail(pointer, "\"" + ref + "\": expected semitones after \"@\"");
+    if (ec != std::errc() || end != ref.data() + ref.size() || !(std::fabs(t.transpose) <= 48))
+      SynthJson::Fail(pointer, "\"" + ref + "\": expected semitones (-48 to 48) after \"@\"");
   }
   if (!patterns.contains(name) || !patterns[name].is_string())
     SynthJson::Fail(pointer, "no pattern named \"" + name + "\"");

@@ -1,11 +1,10 @@
 #include "engine/audio/SoundLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "engine/audio/ClipCache.h"
-#include "engine/audio/SynthError.h"
+#include "engine/core/JsonText.h"
 
 using nlohmann::json;
 
@@ -22,12 +21,10 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
 
 void ReadFile(const std::filesystem::path& file, std::vector<SoundLibrary::Definition>& out,
               std::vector<std::string>& errors) {
-  std::ifstream in(file);
   json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    errors.push_back(file.string() + ": " + e.what());
+  std::string error;
+  if (!JsonText::ReadFile(file, doc, error)) {
+    errors.push_back(file.string() + ": " + error);
     return;
   }
   if (!doc.is_object() || !doc.contains("clips")) {
@@ -65,7 +62,8 @@ std::vector<std::shared_ptr<const AudioClip>> SoundLibrary::Load(const std::file
         continue;
       }
       clips.push_back(std::move(clip));
-    } catch (const SynthError& e) {
+    } catch (const std::exception& e) {
+      // SynthError names the JSON pointer; anything else is a fault of the reader, still not fatal.
       errors.push_back(d.file.string() + ": " + e.what());
     }
   }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/SynthError.h"
 #include "engine/audio/SynthPatch.h"
+#include "engine/core/ValueCodec.h"
 
 using nlohmann::json;
 
@@ -15,7 +16,7 @@ void SynthJson::Fail(const std::string& pointer, const std::string& what) {
 }
 
 const json& SynthJson::Object(const json& j, const std::string& pointer) {
-  if (!j.is_object()) Fail(pointer, "expected an object, got " + j.dump());
+  if (!j.is_object()) Fail(pointer, "expected an object, got " + ValueCodec::Describe(j));
   return j;
 }
 
@@ -23,11 +24,11 @@ float SynthJson::Number(const json& j, const std::string& key, const std::string
                         float hi) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!it->is_number()) Fail(pointer + "/" + key, "expected a number, got " + it->dump());
+  if (!it->is_number()) Fail(pointer + "/" + key, "expected a number, got " + ValueCodec::Describe(*it));
   auto v = it->get<float>();
   if (!(v >= lo && v <= hi))
     Fail(pointer + "/" + key,
-         "expected a number from " + json(lo).dump() + " to " + json(hi).dump() + ", got " + it->dump());
+         "expected a number from " + json(lo).dump() + " to " + json(hi).dump() + ", got " + ValueCodec::Describe(*it));
   return v;
 }
 
@@ -49,7 +50,7 @@ float SynthJson::Pitch(const json& value, const std::string& pointer) {
   else if (value.is_string())
     hz = PitchOfName(value.get<std::string>());
   if (!(hz >= 1.f && hz <= 20000.f))
-    Fail(pointer, "expected a pitch (Hz or a note name like \"C#5\"), got " + value.dump());
+    Fail(pointer, "expected a pitch (Hz or a note name like \"C#5\"), got " + ValueCodec::Describe(value));
   return hz;
 }
 

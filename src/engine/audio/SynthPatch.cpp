@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/audio/SynthJson.h"
+#include "engine/core/ValueCodec.h"
 
 namespace {
 using nlohmann::json;
@@ -13,6 +14,9 @@ using nlohmann::json;
 constexpr std::array<std::string_view, 19> kKeys = {
     "wave",    "gain",    "attack", "decay",      "sustain", "release",  "filter",       "cutoff", "cutoffTo", "q",
     "vibrato", "tremolo", "detune", "pulseWidth", "density", "partials", "partialDecay", "env",    "comment"};
+
+constexpr float kMaxEnvelope = 30.f;  // seconds of each envelope stage
+constexpr std::size_t kMaxPartials = 64;
 
 void Fail(const std::string& pointer, const std::string& what) { SynthJson::Fail(pointer, what); }
 
@@ -30,7 +34,7 @@ E Choice(const json& j, const std::string& key, const std::string& pointer, E fa
       if (name == it->get<std::string>()) return value;
   std::string known;
   for (auto& [name, value] : names) known += (known.empty() ? "" : ", ") + std::string(name);
-  SynthJson::Fail(pointer + "/" + key, "expected one of " + known + ", got " + it->dump());
+  SynthJson::Fail(pointer + "/" + key, "expected one of " + known + ", got " + ValueCodec::Describe(*it));
 }
 
 // [rate, depth] pairs for vibrato and tremolo.
@@ -38,21 +42,27 @@ void Modulation(const json& j, const std::string& key, const std::string& pointe
   auto it = j.find(key);
   if (it == j.end()) return;
   if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-    Fail(pointer + "/" + key, "expected [rate, depth], got " + it->dump());
-  rate = (*it)[0].get<float>();
-  depth = (*it)[1].get<float>();
-  if (rate < 0 || depth < 0 || depth > 1) Fail(pointer + "/" + key, "rate >= 0 and depth 0..1 expected");
+    Fail(pointer + "/" + key, "expected [rate, depth], got " + ValueCodec::Describe(*it));
+  double r = (*it)[0].get<double>(), d = (*it)[1].get<double>();
+  if (!(r >= 0 && r <= 1000) || !(d >= 0 && d <= 1))
+    Fail(pointer + "/" + key, "rate 0..1000 Hz and depth 0..1 expected");
+  rate = static_cast<float>(r);
+  depth = static_cast<float>(d);
 }
 
 void Partials(const json& j, const std::string& pointer, SynthPatch& p) {
   auto it = j.find("partials");
   if (it == j.end()) return;
-  if (!it->is_array()) Fail(pointer + "/partials", "expected a list of [ratio, gain]");
+  if (!it->is_array() || it->size() > kMaxPartials)
+    Fail(pointer + "/partials", "expected a list of at most " + std::to_string(kMaxPartials) + " [ratio, gain]");
   p.partials.clear();
   for (std::size_t i = 0; i < it->size(); ++i) {
     const json& e = (*it)[i];
-    if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number() || e[0].get<float>() <= 0)
-      Fail(pointer + "/partials/" + std::to_string(i), "expected [ratio > 0, gain], got " + e.dump());
+    bool ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number() && e[0].get<double>() > 0 &&
+              e[0].get<double>() <= 100 && std::fabs(e[1].get<double>()) <= 10;
+    if (!ok)
+      Fail(pointer + "/partials/" + std::to_string(i),
+           "expected [ratio 0..100, gain -10..10], got " + ValueCodec::Describe(e));
     p.partials.emplace_back(e[0].get<float>(), e[1].get<float>());
   }
 }
@@ -60,18 +70,23 @@ void Partials(const json& j, const std::string& pointer, SynthPatch& p) {
 void Envelope(const json& j, const std::string& pointer, SynthPatch& p) {
   // "env": [attack, decay, sustain, release] is the short form of the four keys.
   if (auto it = j.find("env"); it != j.end()) {
-    if (!it->is_array() || it->size() != 4 ||
-        !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && v.get<float>() >= 0; }))
-      Fail(pointer + "/env", "expected [attack, decay, sustain, release] >= 0, got " + it->dump());
+    // Times as the single keys take them (sustain above 1 counts as 1).
+    auto within = [](const json& v, double hi) {
+      return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= hi;
+    };
+    if (!it->is_array() || it->size() != 4 || !within((*it)[0], kMaxEnvelope) || !within((*it)[1], kMaxEnvelope) ||
+        !within((*it)[2], 1e6) || !within((*it)[3], kMaxEnvelope))
+      Fail(pointer + "/env",
+           "expected [attack, decay, sustain, release], times 0..30 seconds, got " + ValueCodec::Describe(*it));
     p.attack = (*it)[0].get<float>();
     p.decay = (*it)[1].get<float>();
     p.sustain = std::min(1.f, (*it)[2].get<float>());
     p.release = (*it)[3].get<float>();
   }
-  p.attack = Number(j, "attack", pointer, p.attack, 0, 30);
-  p.decay = Number(j, "decay", pointer, p.decay, 0, 30);
+  p.attack = Number(j, "attack", pointer, p.attack, 0, kMaxEnvelope);
+  p.decay = Number(j, "decay", pointer, p.decay, 0, kMaxEnvelope);
   p.sustain = Number(j, "sustain", pointer, p.sustain, 0, 1);
-  p.release = Number(j, "release", pointer, p.release, 0, 30);
+  p.release = Number(j, "release", pointer, p.release, 0, kMaxEnvelope);
 }
 }  // namespace
 
@@ -81,7 +96,7 @@ bool SynthPatch::IsPatchKey(const std::string& key) {
 
 SynthPatch SynthPatch::FromJson(const json& j, const std::string& pointer) {
   SynthPatch p;
-  if (!j.is_object()) Fail(pointer, "expected an object, got " + j.dump());
+  if (!j.is_object()) Fail(pointer, "expected an object, got " + ValueCodec::Describe(j));
   static constexpr std::array<std::pair<std::string_view, SynthWave>, 6> waves = {{{"sine", SynthWave::Sine},
                                                                                    {"square", SynthWave::Square},
                                                                                    {"saw", SynthWave::Saw},

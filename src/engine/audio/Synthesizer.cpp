@@ -6,6 +6,7 @@
 
 #include "engine/audio/EffectScore.h"
 #include "engine/audio/MusicScore.h"
+#include "engine/audio/SynthError.h"
 #include "engine/audio/SynthVoice.h"
 
 namespace {
@@ -42,8 +43,25 @@ void FadeOut(std::vector<float>& b, std::size_t frames) {
 }  // namespace
 
 SynthScore Synthesizer::Read(const nlohmann::json& definition, const std::string& pointer) {
-  if (definition.is_object() && definition.contains("music")) return MusicScore::Parse(definition, pointer);
-  return EffectScore::Parse(definition, pointer);
+  SynthScore score = definition.is_object() && definition.contains("music") ? MusicScore::Parse(definition, pointer)
+                                                                            : EffectScore::Parse(definition, pointer);
+  // What the readers let through one value at a time still has to fit as a whole: the buffer is as
+  // long as the last note rings, and rendering costs every note's duration.
+  double end = score.length, voice = 0.0;
+  for (auto& part : score.parts)
+    for (auto& n : part.notes) {
+      double duration = SynthVoice::Duration(part.patch, n);
+      end = std::max(end, n.start + duration);
+      voice += duration;
+    }
+  std::string at = pointer.empty() ? "/" : pointer;
+  if (!(end <= kMaxSeconds))
+    throw SynthError(at + ": the clip rings for " + std::to_string(static_cast<long long>(std::min(end, 1e18))) +
+                     " seconds, at most " + std::to_string(static_cast<int>(kMaxSeconds)));
+  if (!(voice <= kMaxVoiceSeconds))
+    throw SynthError(at + ": the clip's notes sound for more than " +
+                     std::to_string(static_cast<int>(kMaxVoiceSeconds)) + " seconds in all");
+  return score;
 }
 
 std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& definition, const std::string& pointer) {

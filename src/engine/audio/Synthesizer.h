@@ -12,10 +12,15 @@ class Synthesizer final {
  public:
   /// Bumped whenever rendering changes, so that clips cached on disk are rendered again.
   static constexpr int kVersion = 1;
+  /// Longest clip, seconds, ringing notes included: a definition beyond it is refused.
+  static constexpr double kMaxSeconds = 600.0;
+  /// Most seconds all the notes of one clip sound for, added up (what rendering costs).
+  static constexpr double kMaxVoiceSeconds = 3600.0;
 
   /// Reads and renders one definition; throws SynthError naming the JSON pointer of a fault.
   static std::shared_ptr<AudioClip> Render(const nlohmann::json& definition, const std::string& pointer);
-  /// Reads a definition without rendering it (an effect, or music when it has "music").
+  /// Reads a definition without rendering it (an effect, or music when it has "music"); throws
+  /// SynthError when it is longer than kMaxSeconds or its notes sound for more than kMaxVoiceSeconds.
   static SynthScore Read(const nlohmann::json& definition, const std::string& pointer);
   static std::shared_ptr<AudioClip> Render(const SynthScore& score);
 

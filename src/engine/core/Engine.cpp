@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -54,7 +55,9 @@ void Engine::Frame(float realDeltaTime) {
   Time::realtimeExact += realDeltaTime;
   Time::realtimeSinceStartup = static_cast<float>(Time::realtimeExact);
   Time::unscaledTime = Time::realtimeSinceStartup;
-  Time::deltaTime = std::min(realDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
+  // Game code may write any time scale; the loop takes it within [0, kMaxTimeScale].
+  float scale = std::isnan(Time::timeScale) ? 0.f : std::clamp(Time::timeScale, 0.f, Time::kMaxTimeScale);
+  Time::deltaTime = std::min(realDeltaTime, Time::maximumDeltaTime) * scale;
   Time::timeExact += Time::deltaTime;
   Time::time = static_cast<float>(Time::timeExact);
   ++Time::frameCount;
@@ -108,7 +111,13 @@ void Engine::RunFixedSteps() {
   const double step = Time::fixedDeltaTime;
   float frameDelta = Time::deltaTime;
   bool ranStarts = false;
-  while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
+  // However small the step or large the time scale, a frame runs a bounded number of steps; the
+  // time they cannot cover is dropped, and the game runs slower than asked.
+  for (int steps = 0; fixedAccumulator_ + 1e-7 >= step && step > 0; ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0.0;
+      break;
+    }
     fixedAccumulator_ -= step;
     Time::fixedTimeExact += step;
     Time::fixedTime = static_cast<float>(Time::fixedTimeExact);

@@ -21,6 +21,9 @@ enum class LoadSceneMode { Single, Additive };
 /// One engine exists at a time; creating it makes it current.
 class Engine final {
  public:
+  /// Most fixed steps one frame runs (a maximum frame time at the maximum time scale needs 1667).
+  static constexpr int kMaxFixedStepsPerFrame = 2000;
+
   explicit Engine(std::filesystem::path contentDir = {});
   ~Engine();
   Engine(const Engine&) = delete;

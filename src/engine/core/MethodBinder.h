@@ -102,25 +102,29 @@ class ClassBuilder final {
   ClassBuilder& Method(std::string name, R (C::*fn)(A...)) {
     info_.methods.push_back(method_detail::Make<R, A...>(
         std::move(name), [fn](Object* self, auto&... v) -> R { return (method_detail::Self<C>(self)->*fn)(v...); }));
+    lastStatic_ = false;
     return *this;
   }
   template <class C, class R, class... A>
   ClassBuilder& Method(std::string name, R (C::*fn)(A...) const) {
     info_.methods.push_back(method_detail::Make<R, A...>(
         std::move(name), [fn](Object* self, auto&... v) -> R { return (method_detail::Self<C>(self)->*fn)(v...); }));
+    lastStatic_ = false;
     return *this;
   }
   template <class R, class... A>
   ClassBuilder& StaticMethod(std::string name, R (*fn)(A...)) {
     info_.staticMethods.push_back(
         method_detail::Make<R, A...>(std::move(name), [fn](Object*, auto&... v) -> R { return fn(v...); }));
+    lastStatic_ = true;
     return *this;
   }
+  /// A static variable; the scenario runner sets it only to numbers within range.
   template <class V>
-  ClassBuilder& Static(std::string name, V* variable) {
+  ClassBuilder& Static(std::string name, V* variable, FieldRange range = {}) {
     StaticInfo s;
     s.name = std::move(name);
-    s.access = FieldAccess{{}, &TypeOf<V>(), variable, {}, {}, FieldFlags::State};
+    s.access = FieldAccess{{}, &TypeOf<V>(), variable, {}, {}, FieldFlags::State, range, FieldNames::Nothing};
     info_.statics.push_back(std::move(s));
     FixNames();
     return *this;
@@ -134,9 +138,19 @@ class ClassBuilder final {
                            nullptr,
                            [get](void* out) { *static_cast<V*>(out) = get(); },
                            [set](const void* in) { set(*static_cast<const V*>(in)); },
-                           FieldFlags::State};
+                           FieldFlags::State,
+                           {},
+                           FieldNames::Nothing};
     info_.statics.push_back(std::move(s));
     FixNames();
+    return *this;
+  }
+  /// The last operation registered refuses a number argument outside the range (the runner answers
+  /// with an error naming the argument); the operation itself still guards against game code.
+  ClassBuilder& ArgRange(std::size_t arg, FieldRange range) {
+    MethodInfo& m = lastStatic_ ? info_.staticMethods.back() : info_.methods.back();
+    if (m.argRanges.size() <= arg) m.argRanges.resize(arg + 1);
+    m.argRanges[arg] = range;
     return *this;
   }
   ClassBuilder& Summary(std::string text) {
@@ -150,4 +164,5 @@ class ClassBuilder final {
     for (auto& s : info_.statics) s.access.name = s.name;
   }
   TypeInfo& info_;
+  bool lastStatic_ = false;
 };

@@ -1,9 +1,10 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
+#include "engine/core/ContentName.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LayerNames.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Scene.h"
@@ -13,7 +14,6 @@
 using nlohmann::json;
 
 namespace {
-constexpr int kMaxPrefabDepth = 16;
 const char* const kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active", "position",
                                    "rotation", "scale", "components", "children", "prefab"};
 }  // namespace
@@ -96,18 +96,10 @@ void SceneLoader::Error(const std::string& file, const std::string& pointer, con
 const json* SceneLoader::LoadJson(const std::filesystem::path& file, const std::string& shownName) {
   std::string key = file.string();
   if (auto it = jsonCache_.find(key); it != jsonCache_.end()) return it->second.get();
-  std::ifstream in(file);
-  if (!in) {
-    Error(shownName, "", "cannot open the file");
-    return nullptr;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   auto j = std::make_unique<json>();
-  try {
-    *j = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    Error(shownName, "", std::string("not valid JSON: ") + e.what());
+  std::string error;
+  if (!JsonText::ReadFile(file, *j, error)) {
+    Error(shownName, "", error);
     return nullptr;
   }
   return (jsonCache_[key] = std::move(j)).get();
@@ -140,7 +132,7 @@ bool SceneLoader::Build(const std::filesystem::path& file, Scene& scene,
           Error(shown, "/objects", "expected a list of objects");
         } else {
           for (std::size_t i = 0; i < objects.size(); ++i)
-            if (auto obj = BuildObject(objects[i], shown, "/objects/" + std::to_string(i), scope, 0))
+            if (auto obj = BuildObject(objects[i], shown, "/objects/" + std::to_string(i), scope, 0, 0))
               roots.push_back(std::move(obj));
         }
       }
@@ -166,7 +158,7 @@ bool SceneLoader::Check(const std::filesystem::path& file, std::vector<std::stri
     errors_.clear();
     tasks_.clear();
     scopes_.push_back(std::make_unique<Scope>());
-    auto obj = BuildObject(*doc, shown, "", *scopes_.back(), 0);
+    auto obj = BuildObject(*doc, shown, "", *scopes_.back(), 0, 0);
     RunFieldTasks();
     errors = errors_;
     tasks_.clear();
@@ -184,7 +176,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildPrefabObject(const std::string& pr
   tasks_.clear();
   const json entry = {{"prefab", prefabName}};
   scopes_.push_back(std::make_unique<Scope>());
-  std::unique_ptr<GameObject> obj = BuildObject(entry, "prefab \"" + prefabName + "\"", "", *scopes_.back(), 0);
+  std::unique_ptr<GameObject> obj = BuildObject(entry, "prefab \"" + prefabName + "\"", "", *scopes_.back(), 0, 0);
   RunFieldTasks();
   errors = errors_;
   tasks_.clear();
@@ -194,9 +186,14 @@ std::unique_ptr<GameObject> SceneLoader::BuildPrefabObject(const std::string& pr
 }
 
 std::unique_ptr<GameObject> SceneLoader::BuildObject(const json& entry, const std::string& file,
-                                                     const std::string& pointer, Scope& scope, int depth) {
+                                                     const std::string& pointer, Scope& scope, int prefabDepth,
+                                                     int level) {
   if (!entry.is_object()) {
     Error(file, pointer, "expected an object entry, got " + ValueCodec::Describe(entry));
+    return nullptr;
+  }
+  if (level >= kMaxObjectDepth) {
+    Error(file, pointer, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return nullptr;
   }
   for (auto it = entry.begin(); it != entry.end(); ++it) {
@@ -206,29 +203,36 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const json& entry, const st
   }
   std::unique_ptr<GameObject> obj;
   if (entry.contains("prefab")) {
-    obj = BuildPrefab(entry, file, pointer, scope, depth);
+    obj = BuildPrefab(entry, file, pointer, scope, prefabDepth);
     if (!obj) return nullptr;
   } else {
     obj = std::make_unique<GameObject>("GameObject");
   }
-  ApplyObjectFields(*obj, entry, file, pointer, scope, entry.contains("prefab"), depth);
+  ApplyObjectFields(*obj, entry, file, pointer, scope, entry.contains("prefab"), prefabDepth, level);
   return obj;
 }
 
 std::unique_ptr<GameObject> SceneLoader::BuildPrefab(const json& entry, const std::string& file,
-                                                     const std::string& pointer, Scope& scope, int depth) {
+                                                     const std::string& pointer, Scope& scope, int prefabDepth) {
   const json& name = entry["prefab"];
   if (!name.is_string()) {
     Error(file, pointer + "/prefab", "expected a prefab name, got " + ValueCodec::Describe(name));
     return nullptr;
   }
-  if (depth >= kMaxPrefabDepth) {
-    Error(file, pointer + "/prefab", "prefabs nest too deep (a prefab that contains itself?)");
+  // A prefab is a file under prefabs/, named as sprites are: never a path that leaves the folder.
+  if (!ContentName::IsSafe(name.get<std::string>())) {
+    Error(file, pointer + "/prefab", "expected the name of a file under prefabs/, got " + ValueCodec::Describe(name));
+    return nullptr;
+  }
+  if (prefabDepth >= kMaxPrefabDepth) {
+    Error(file, pointer + "/prefab",
+          "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels (a prefab that contains itself?)");
     return nullptr;
   }
   std::filesystem::path prefabFile = contentDir_ / "prefabs" / (name.get<std::string>() + ".json");
   std::string shown = Shown(prefabFile);
-  if (!std::filesystem::exists(prefabFile)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(prefabFile, ec)) {
     Error(file, pointer + "/prefab", "no prefab \"" + name.get<std::string>() + "\" (" + shown + ")");
     return nullptr;
   }
@@ -237,11 +241,12 @@ std::unique_ptr<GameObject> SceneLoader::BuildPrefab(const json& entry, const st
   scopes_.push_back(std::make_unique<Scope>());
   Scope& inner = *scopes_.back();
   inner.outer = &scope;
-  return BuildObject(*doc, shown, "", inner, depth + 1);
+  return BuildObject(*doc, shown, "", inner, prefabDepth + 1, 0);
 }
 
 void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const std::string& file,
-                                    const std::string& pointer, Scope& scope, bool fromPrefab, int depth) {
+                                    const std::string& pointer, Scope& scope, bool fromPrefab, int prefabDepth,
+                                    int level) {
   std::vector<ValueError> errs;
   auto fail = [&] {
     for (auto& e : errs) Error(file, e.pointer, e.message);
@@ -276,8 +281,8 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
         obj.layer = *n;
       else
         Error(file, pointer + "/layer", "unknown layer " + ValueCodec::Describe(l));
-    } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-      obj.layer = l.get<int>();
+    } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
+      obj.layer = static_cast<int>(l.get<std::int64_t>());
     } else {
       Error(file, pointer + "/layer", "expected a layer 0..31 or a layer name, got " + ValueCodec::Describe(l));
     }
@@ -288,27 +293,7 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
       obj.SetActive(a);  // not attached yet: no notifications
     fail();
   }
-  Transform& t = obj.transform();
-  if (entry.contains("position"))
-    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localPosition, entry["position"], nullptr, pointer + "/position", errs);
-  if (entry.contains("rotation")) {
-    const json& r = entry["rotation"];
-    if (r.is_number())
-      t.localEulerAngles = {0, 0, r.get<float>()};
-    else
-      ValueCodec::FromJson(TypeOf<Vec3>(), &t.localEulerAngles, r, nullptr, pointer + "/rotation", errs);
-  }
-  if (entry.contains("scale")) {
-    const json& s = entry["scale"];
-    if (s.is_number()) {
-      float v = s.get<float>();
-      t.localScale = {v, v, v};
-    } else if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number()) {
-      t.localScale = {s[0].get<float>(), s[1].get<float>(), 1.f};
-    } else {
-      ValueCodec::FromJson(TypeOf<Vec3>(), &t.localScale, s, nullptr, pointer + "/scale", errs);
-    }
-  }
+  ApplyTransform(obj, entry, pointer, errs);
   fail();
   if (entry.contains("components"))
     AddComponents(obj, entry["components"], file, pointer + "/components", scope, fromPrefab);
@@ -318,9 +303,31 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
       Error(file, pointer + "/children", "expected a list of objects");
     } else {
       for (std::size_t i = 0; i < children.size(); ++i)
-        if (auto child = BuildObject(children[i], file, pointer + "/children/" + std::to_string(i), scope, depth))
+        if (auto child = BuildObject(children[i], file, pointer + "/children/" + std::to_string(i), scope, prefabDepth,
+                                     level + 1))
           obj.AttachChild(std::move(child));
     }
+  }
+}
+
+void SceneLoader::ApplyTransform(GameObject& obj, const json& entry, const std::string& pointer,
+                                 std::vector<ValueError>& errs) {
+  // Numbers go through the codec, which keeps them within the world's bounds.
+  Transform& t = obj.transform();
+  if (entry.contains("position"))
+    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localPosition, entry["position"], nullptr, pointer + "/position", errs);
+  // A number is the rotation about z; a number or a pair is a scale (z stays 1 for a pair).
+  if (entry.contains("rotation")) {
+    const json& r = entry["rotation"];
+    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localEulerAngles, r.is_number() ? json::array({0, 0, r}) : r, nullptr,
+                         pointer + "/rotation", errs);
+  }
+  if (entry.contains("scale")) {
+    const json& s = entry["scale"];
+    json full = s.is_number()                   ? json::array({s, s, s})
+                : s.is_array() && s.size() == 2 ? json::array({s[0], s[1], 1})
+                                                : s;
+    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localScale, full, nullptr, pointer + "/scale", errs);
   }
 }
 
@@ -368,6 +375,30 @@ bool SceneLoader::RunFieldTasks() {
     std::vector<ValueError> errs;
     ValueCodec::DecodeFields(fields.fields, *task.entry, task.scope, task.pointer, errs, {"type"});
     for (auto& e : errs) Error(task.file, e.pointer, e.message);
+    if (nameCheck_) CheckNames(fields.fields, *task.entry, task.file, task.pointer);
   }
   return errors_.empty();
+}
+
+void SceneLoader::CheckNames(const std::vector<FieldAccess>& fields, const json& entry, const std::string& file,
+                             const std::string& pointer) {
+  // Follows the entry as written, so that every error names the place in this file.
+  for (auto& f : fields)
+    if (std::string key(f.name); entry.contains(key))
+      CheckNamesIn(*f.type, f.names, entry[key], file, ValueCodec::Child(pointer, key));
+}
+
+void SceneLoader::CheckNamesIn(const TypeDesc& type, FieldNames names, const json& value, const std::string& file,
+                               const std::string& pointer) {
+  if (type.kind == ValueKind::String && names != FieldNames::Nothing && value.is_string()) {
+    if (std::string why = nameCheck_(names, value.get<std::string>()); !why.empty()) Error(file, pointer, why);
+  } else if (type.kind == ValueKind::List && value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      CheckNamesIn(*type.element(), names, value[i], file, ValueCodec::Child(pointer, i));
+  } else if (type.kind == ValueKind::Record && value.is_object()) {
+    std::shared_ptr<void> record = type.make();
+    FieldCollector inner;
+    type.reflect(record.get(), inner);
+    CheckNames(inner.fields, value, file, pointer);
+  }
 }

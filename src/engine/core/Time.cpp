@@ -13,7 +13,7 @@ void Time::Reset() {
 #include "engine/core/TypeRegistry.h"
 
 static const bool time_registered = TypeRegistry::Instance().AddClass("Time", [](ClassBuilder& t) {
-  t.Static("timeScale", &Time::timeScale)
+  t.Static("timeScale", &Time::timeScale, FieldRange{0, Time::kMaxTimeScale})
       .StaticProperty<float>(
           "time", [] { return Time::time; }, [](float) {})
       .StaticProperty<float>(
@@ -28,6 +28,6 @@ static const bool time_registered = TypeRegistry::Instance().AddClass("Time", []
           "realtimeSinceStartup", [] { return Time::realtimeSinceStartup; }, [](float) {})
       .StaticProperty<int>(
           "frameCount", [] { return Time::frameCount; }, [](int) {})
-      .Static("fixedDeltaTime", &Time::fixedDeltaTime)
+      .Static("fixedDeltaTime", &Time::fixedDeltaTime, FieldRange{0.0001, 1})
       .Summary("The clocks of the frame loop.");
 });

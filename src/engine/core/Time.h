@@ -4,7 +4,9 @@
 /// and sets timeScale.
 class Time final {
  public:
-  /// 0 stops fixed steps and scaled waits; 1 is normal speed.
+  /// Fastest the game may run: the frame loop reads a larger timeScale as this.
+  static constexpr float kMaxTimeScale = 100.f;
+  /// 0 stops fixed steps and scaled waits; 1 is normal speed; at most kMaxTimeScale.
   static inline float timeScale = 1.f;
   /// Scaled frame time: the real frame time capped at maximumDeltaTime, times timeScale.
   /// Inside FixedUpdate it reads fixedDeltaTime.

@@ -32,7 +32,9 @@ std::size_t MethodArgs::size() const { return values_.size(); }
 
 void MethodArgs::Decode(std::size_t index, const TypeDesc& type, void* value) const {
   std::vector<ValueError> errors;
-  if (!ValueCodec::FromJson(type, value, values_.at(index), refs_, "/args/" + std::to_string(index), errors))
+  const std::string pointer = "/args/" + std::to_string(index);
+  if (!ValueCodec::FromJson(type, value, values_.at(index), refs_, pointer, errors) ||
+      (index < ranges_.size() && !ValueCodec::CheckRange(type, value, ranges_[index], pointer, errors)))
     throw std::invalid_argument(errors.front().pointer + ": " + errors.front().message);
 }
 
@@ -51,6 +53,6 @@ nlohmann::json MethodInfo::invoke(Object* self, const std::vector<nlohmann::json
                                 std::to_string(args.size()));
   nlohmann::json out;
   MethodResult result(out, refs);
-  call(self, MethodArgs(args, refs), result);
+  call(self, MethodArgs(args, refs, argRanges), result);
   return out;
 }

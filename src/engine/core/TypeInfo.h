@@ -17,14 +17,17 @@ class RefResolver;
 /// that the binding templates, instantiated in every registering source, need no JSON code.
 class MethodArgs final {
  public:
-  MethodArgs(const std::vector<nlohmann::json>& values, RefResolver* refs) : values_(values), refs_(refs) {}
+  MethodArgs(const std::vector<nlohmann::json>& values, RefResolver* refs, const std::vector<FieldRange>& ranges)
+      : values_(values), refs_(refs), ranges_(ranges) {}
   std::size_t size() const;
-  /// Decodes argument index into value; throws std::invalid_argument naming "/args/index".
+  /// Decodes argument index into value; throws std::invalid_argument naming "/args/index", also
+  /// for a number outside the argument's range.
   void Decode(std::size_t index, const TypeDesc& type, void* value) const;
 
  private:
   const std::vector<nlohmann::json>& values_;
   RefResolver* refs_;
+  const std::vector<FieldRange>& ranges_;
 };
 
 /// Where a bound call puts what it answers.
@@ -45,6 +48,8 @@ struct MethodInfo {
   std::string name;
   std::vector<std::string> argTypes;
   std::string returnType;
+  /// The numbers each argument accepts (none past the end of the list): the runner is refused others.
+  std::vector<FieldRange> argRanges;
   /// The bound call; leaves result null for operations answering nothing.
   std::function<void(Object* self, const MethodArgs& args, MethodResult& result)> call;
 

@@ -1,11 +1,14 @@
 #include "engine/core/ValueCodec.h"
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldLimits.h"
 
 using nlohmann::json;
 
@@ -15,11 +18,12 @@ bool Fail(std::vector<ValueError>& errors, const std::string& pointer, const std
   return false;
 }
 
-bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
+/// Numbers of one array, each within ±limit; false for another shape or a number beyond the limit.
+bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount, double limit = FLT_MAX) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= limit)) return false;
+    out[i] = static_cast<float>(j[i].get<double>());
   }
   return true;
 }
@@ -31,6 +35,38 @@ std::string RefClassesText(const std::string& classes) {
   return (vowel ? "an " : "a ") + classes;
 }
 
+/// True for an array of the right length whose numbers are all numbers (whatever their size).
+bool NumberArray(const json& j, std::size_t minCount, std::size_t maxCount) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+  for (auto& v : j)
+    if (!v.is_number()) return false;
+  return true;
+}
+
+bool ReadVector(const json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* shape,
+                const std::string& pointer, std::vector<ValueError>& errors) {
+  if (ReadFloats(j, out, minCount, maxCount, WorldLimits::kMaxCoordinate)) return true;
+  if (NumberArray(j, minCount, maxCount))
+    return Fail(errors, pointer, std::string(shape) + " with numbers from -1000000 to 1000000", j);
+  return Fail(errors, pointer, shape, j);
+}
+
+bool ReadInt(const json& j, int& out) {
+  constexpr auto kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) return false;
+  } else if (j.is_number_integer()) {
+    if (j.get<std::int64_t>() < kMin || j.get<std::int64_t>() > kMax) return false;
+  } else {
+    double d = j.is_number_float() ? j.get<double>() : 0.5;
+    if (std::floor(d) != d || d < kMin || d > kMax) return false;
+    out = static_cast<int>(d);
+    return true;
+  }
+  out = static_cast<int>(j.get<std::int64_t>());
+  return true;
+}
+
 json FloatJson(float v) {
   // Keep short decimal forms for readable answers (0.1f reads back as 0.1, not 0.100000001).
   double d = v;
@@ -40,10 +76,47 @@ json FloatJson(float v) {
 }
 }  // namespace
 
+namespace {
+constexpr std::size_t kDescribed = 40;
+
+// The start of the value's text, written only as far as it is shown: a value nested deep or a
+// long list costs no more than its first characters.
+void Brief(const json& j, int depth, std::string& text) {
+  if (text.size() > kDescribed) return;
+  if (!j.is_structured()) {
+    text += j.dump(-1, ' ', false, json::error_handler_t::replace);
+    return;
+  }
+  bool array = j.is_array();
+  text += array ? '[' : '{';
+  if (depth >= 8 && !j.empty()) text += "...";
+  bool first = true;
+  for (auto it = j.begin(); depth < 8 && it != j.end() && text.size() <= kDescribed; ++it) {
+    if (!first) text += ',';
+    first = false;
+    if (!array) text += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ":";
+    Brief(it.value(), depth + 1, text);
+  }
+  text += array ? ']' : '}';
+}
+}  // namespace
+
 std::string ValueCodec::Describe(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  std::string text;
+  Brief(j, 0, text);
+  if (text.size() > kDescribed) text = text.substr(0, kDescribed - 3) + "...";
   return text;
+}
+
+std::string ValueCodec::RangeText(const FieldRange& r) {
+  auto text = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return std::string(buf);
+  };
+  if (r.min == -std::numeric_limits<double>::infinity()) return "at most " + text(r.max);
+  if (r.max == std::numeric_limits<double>::infinity()) return "at least " + text(r.min);
+  return "from " + text(r.min) + " to " + text(r.max);
 }
 
 std::string ValueCodec::Child(const std::string& pointer, const std::string& key) {
@@ -127,18 +200,13 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
                           const std::string& pointer, std::vector<ValueError>& errors) {
   switch (type.kind) {
     case ValueKind::Int:
-      if (j.is_number_integer() || j.is_number_unsigned()) {
-        *static_cast<int*>(value) = j.get<int>();
-        return true;
-      }
-      if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-        *static_cast<int*>(value) = static_cast<int>(j.get<double>());
-        return true;
-      }
+      if (ReadInt(j, *static_cast<int*>(value))) return true;
+      if (j.is_number()) return Fail(errors, pointer, "an integer from -2147483648 to 2147483647", j);
       return Fail(errors, pointer, "an integer", j);
     case ValueKind::Float:
       if (!j.is_number()) return Fail(errors, pointer, "a number", j);
-      *static_cast<float*>(value) = j.get<float>();
+      if (!(std::fabs(j.get<double>()) <= FLT_MAX)) return Fail(errors, pointer, "a number within a float's range", j);
+      *static_cast<float*>(value) = static_cast<float>(j.get<double>());
       return true;
     case ValueKind::Bool:
       if (!j.is_boolean()) return Fail(errors, pointer, "true or false", j);
@@ -150,13 +218,13 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       return true;
     case ValueKind::Vec2: {
       float f[3] = {0, 0, 0};
-      if (!ReadFloats(j, f, 2, 3)) return Fail(errors, pointer, "[x, y]", j);
+      if (!ReadVector(j, f, 2, 3, "[x, y]", pointer, errors)) return false;
       *static_cast<Vec2*>(value) = {f[0], f[1]};
       return true;
     }
     case ValueKind::Vec3: {
       float f[3] = {0, 0, 0};
-      if (!ReadFloats(j, f, 2, 3)) return Fail(errors, pointer, "[x, y] or [x, y, z]", j);
+      if (!ReadVector(j, f, 2, 3, "[x, y] or [x, y, z]", pointer, errors)) return false;
       *static_cast<Vec3*>(value) = {f[0], f[1], f[2]};
       return true;
     }
@@ -190,9 +258,9 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
     case ValueKind::Enum: {
       const EnumInfo* info = type.enumInfo();
       if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (info && !info->NameOf(v)) {
-          errors.push_back({pointer, "no value " + std::to_string(v) + " in " + info->name});
+        int v = 0;
+        if (!ReadInt(j, v) || (info && !info->NameOf(v))) {
+          errors.push_back({pointer, "no value " + Describe(j) + " in " + (info ? info->name : type.name)});
           return false;
         }
         type.setEnum(value, v);
@@ -279,11 +347,52 @@ json ValueCodec::GetField(const FieldAccess& f, RefResolver* refs) {
 
 bool ValueCodec::SetField(const FieldAccess& f, const json& j, RefResolver* refs, const std::string& pointer,
                           std::vector<ValueError>& errors) {
-  if (f.ptr) return FromJson(*f.type, f.ptr, j, refs, pointer, errors);
+  if (f.ptr && !f.range.bounded()) return FromJson(*f.type, f.ptr, j, refs, pointer, errors);
+  // Decoded aside first, so that a value out of the field's range leaves the field as it was.
   std::shared_ptr<void> temp = f.type->make();
-  f.get(temp.get());
+  if (f.ptr)
+    f.type->copy(temp.get(), f.ptr);
+  else
+    f.get(temp.get());
   if (!FromJson(*f.type, temp.get(), j, refs, pointer, errors)) return false;
-  f.set(temp.get());
+  if (!CheckRange(*f.type, temp.get(), f.range, pointer, errors)) return false;
+  if (f.ptr)
+    f.type->copy(f.ptr, temp.get());
+  else
+    f.set(temp.get());
+  return true;
+}
+
+bool ValueCodec::CheckRange(const TypeDesc& type, const void* value, const FieldRange& range,
+                            const std::string& pointer, std::vector<ValueError>& errors) {
+  if (!range.bounded()) return true;
+  std::vector<double> numbers;
+  switch (type.kind) {
+    case ValueKind::Int:
+      numbers = {static_cast<double>(*static_cast<const int*>(value))};
+      break;
+    case ValueKind::Float:
+      numbers = {*static_cast<const float*>(value)};
+      break;
+    case ValueKind::Vec2: {
+      auto v = *static_cast<const Vec2*>(value);
+      numbers = {v.x, v.y};
+      break;
+    }
+    case ValueKind::Vec3: {
+      auto v = *static_cast<const Vec3*>(value);
+      numbers = {v.x, v.y, v.z};
+      break;
+    }
+    default:
+      return true;
+  }
+  for (double n : numbers)
+    if (!range.Contains(n)) {
+      errors.push_back({pointer, "expected " + std::string(numbers.size() == 1 ? "a number " : "numbers ") +
+                                     RangeText(range) + ", got " + Describe(ToJson(type, value, nullptr))});
+      return false;
+    }
   return true;
 }
 

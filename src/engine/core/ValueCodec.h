@@ -24,7 +24,9 @@ struct ValueError {
   std::string message;
 };
 
-/// Reads and writes reflected values as JSON.
+/// Reads and writes reflected values as JSON. Numbers are held to what their type can take: an
+/// integer within 32 bits, a float within a float's range, every component of a vector within
+/// ±WorldLimits::kMaxCoordinate, and a field's own range where it has one.
 class ValueCodec final {
  public:
   static nlohmann::json ToJson(const TypeDesc& type, const void* value, RefResolver* refs);
@@ -35,6 +37,10 @@ class ValueCodec final {
   static nlohmann::json GetField(const FieldAccess& field, RefResolver* refs);
   static bool SetField(const FieldAccess& field, const nlohmann::json& json, RefResolver* refs,
                        const std::string& pointer, std::vector<ValueError>& errors);
+
+  /// Adds an error when a number, or a component of a vector, lies outside the range.
+  static bool CheckRange(const TypeDesc& type, const void* value, const FieldRange& range, const std::string& pointer,
+                         std::vector<ValueError>& errors);
 
   /// Decodes a JSON object into the fields of a record or component; unknown keys are errors.
   static bool DecodeFields(const std::vector<FieldAccess>& fields, const nlohmann::json& object, RefResolver* refs,
@@ -49,6 +55,8 @@ class ValueCodec final {
                         const std::function<const Object*(const Object*)>& remap);
 
   static std::string Describe(const nlohmann::json& json);
+  /// "from 0 to 100", "at least 0".
+  static std::string RangeText(const FieldRange& range);
   /// "/a/b" + key, escaped as JSON pointers require.
   static std::string Child(const std::string& pointer, const std::string& key);
   static std::string Child(const std::string& pointer, std::size_t index);

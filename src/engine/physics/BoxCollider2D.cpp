@@ -25,6 +25,5 @@ void BoxCollider2D::BuildShapes(const PointMap& toBody, Vec2 scale, const std::f
     points[i].Set(p.x, p.y);
   }
   b2PolygonShape box;
-  box.Set(points, 4);
-  add(box);
+  if (SetPolygon(box, points, 4)) add(box);
 }

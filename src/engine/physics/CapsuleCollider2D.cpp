@@ -46,6 +46,5 @@ void CapsuleCollider2D::BuildShapes(const PointMap& toBody, Vec2 scale,
     points[i].Set(p.x, p.y);
   }
   b2PolygonShape middle;
-  middle.Set(points, 4);
-  add(middle);
+  if (SetPolygon(middle, points, 4)) add(middle);
 }

@@ -6,12 +6,13 @@
 
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorldLimits.h"
 
 HOLESHOT_COMPONENT(CircleCollider2D);
 
 void CircleCollider2D::Reflect(Reflector& r) {
   Collider2D::Reflect(r);
-  r.Field("radius", radius);
+  r.Field("radius", radius, FieldRange{0, WorldLimits::kMaxCoordinate});
 }
 
 void CircleCollider2D::BuildShapes(const PointMap& toBody, Vec2 scale, const std::function<void(const b2Shape&)>& add) {

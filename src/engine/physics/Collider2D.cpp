@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -16,7 +19,45 @@ Vec2 Rotate(Vec2 v, float radians) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+
+// Shapes lie in body space, which may itself sit at the world's edge: twice the bounds.
+bool InRange(b2Vec2 p) {
+  return std::fabs(p.x) <= 2 * WorldLimits::kMaxCoordinate && std::fabs(p.y) <= 2 * WorldLimits::kMaxCoordinate;
+}
+
+bool SaneCircle(const b2Shape& shape) {
+  if (shape.GetType() != b2Shape::e_circle) return true;
+  const auto& c = static_cast<const b2CircleShape&>(shape);
+  return InRange(c.m_p) && c.m_radius > 0.f && c.m_radius <= 2 * WorldLimits::kMaxCoordinate;
+}
+
+// A place for a body: the nearest within the world's bounds, and an angle that is a number.
+Vec2 PlaceFor(Vec2 p) { return WorldLimits::Clamp(p); }
+float AngleFor(float degrees) { return std::isfinite(degrees) ? degrees : 0.f; }
 }  // namespace
+
+bool Collider2D::SetPolygon(b2PolygonShape& shape, const b2Vec2* points, int count) {
+  // Box2D merges corners closer than half a slop and asserts when fewer than three remain or the
+  // area vanishes; at large coordinates float spacing alone can merge them. Twice that margin here.
+  bool sane = count >= 3 && count <= b2_maxPolygonVertices;
+  for (int i = 0; sane && i < count; ++i) {
+    sane = InRange(points[i]);
+    for (int j = 0; sane && j < i; ++j) sane = b2DistanceSquared(points[i], points[j]) > b2_linearSlop * b2_linearSlop;
+  }
+  double area = 0.0;
+  for (int i = 0; sane && i < count; ++i) {
+    const b2Vec2& a = points[i];
+    const b2Vec2& b = points[(i + 1) % count];
+    area += (static_cast<double>(a.x) - points[0].x) * (static_cast<double>(b.y) - points[0].y) -
+            (static_cast<double>(b.x) - points[0].x) * (static_cast<double>(a.y) - points[0].y);
+  }
+  if (!sane || !(std::fabs(area) * 0.5 > b2_linearSlop * b2_linearSlop)) {
+    refused_ = true;
+    return false;
+  }
+  shape.Set(points, count);
+  return true;
+}
 
 void Collider2D::Reflect(Reflector& r) {
   Component::Reflect(r);
@@ -146,8 +187,11 @@ void Collider2D::Follow(bool hierarchyChanged) {
   }
   Rigidbody2D* rb = FindBody();
   Built w = Wanted(rb);
-  bool same = !fixtures_.empty() && Unchanged() && w.body == built_.body &&
-              w.relativePosition == built_.relativePosition && w.relativeRotation == built_.relativeRotation;
+  bool asBuilt = Unchanged() && w.body == built_.body && w.relativePosition == built_.relativePosition &&
+                 w.relativeRotation == built_.relativeRotation;
+  // A collider left out of the world stays out until something about it changes.
+  if (refused_ && asBuilt) return;
+  bool same = !fixtures_.empty() && asBuilt;
   if (!same) {
     Build(w, rb);
     return;
@@ -168,8 +212,8 @@ void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
   if (!target) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    ownBodyPosition_ = Flat(t.position());
-    ownBodyRotation_ = t.rotation();
+    ownBodyPosition_ = PlaceFor(Flat(t.position()));
+    ownBodyRotation_ = AngleFor(t.rotation());
     def.position = {ownBodyPosition_.x, ownBodyPosition_.y};
     def.angle = ownBodyRotation_ * Mathf::Deg2Rad;
     ownBody_ = m->world().CreateBody(&def);
@@ -180,15 +224,30 @@ void Collider2D::Build(const Built& wanted, Rigidbody2D* rb) {
   Vec2 scale = wanted.scale;
   PointMap toBody = [&](Vec2 p) { return Rotate({p.x * scale.x, p.y * scale.y}, relAngle) + relPos; };
   b2FixtureDef def;
-  def.density = 1.f;
+  // No density: Box2D's own sum of mass and inertia loses a small shape far from its body's origin
+  // (and asserts); Rigidbody2D sets the mass data itself.
+  def.density = 0.f;
   def.friction = friction;
   def.restitution = bounciness;
   def.isSensor = isTrigger;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  refused_ = false;
   BuildShapes(toBody, {std::fabs(scale.x), std::fabs(scale.y)}, [&](const b2Shape& shape) {
+    if (!SaneCircle(shape)) refused_ = true;
+    if (refused_) return;
     def.shape = &shape;
     fixtures_.push_back(target->CreateFixture(&def));
   });
+  if (refused_) {
+    // All or nothing: a collider with a shape missing would behave as no designer meant.
+    DestroyFixtures();
+    refused_ = true;
+    Log::Error(gameObject().name() + ": " + (typeInfo() ? typeInfo()->name : std::string("Collider2D")) +
+               " is left out of the physics world: its shape lies beyond ±1000000 units, or is too thin for "
+               "where it lies (offset, size and scale)");
+    built_ = wanted;
+    return;
+  }
   built_ = wanted;
   attached_ = rb;
   if (rb) rb->MarkMassDirty();
@@ -202,6 +261,20 @@ void Collider2D::FollowTransform() {
   Vec2 p = root ? Flat(t.localPosition) : Flat(t.position());
   float r = root ? t.localEulerAngles.z : t.rotation();
   if (Same(p, ownBodyPosition_) && Same(r, ownBodyRotation_)) return;
+  if (!WorldLimits::Contains(p) || !std::isfinite(r)) {
+    // Moved beyond the world by game code: the object stops at the edge.
+    Log::Error(gameObject().name() + ": moved beyond ±1000000 units; it stops at the edge of the world");
+    p = PlaceFor(p);
+    r = AngleFor(r);
+    if (root) {
+      t.localPosition.x = p.x;
+      t.localPosition.y = p.y;
+      t.localEulerAngles.z = r;
+    } else {
+      t.SetPosition({p.x, p.y, t.position().z});
+      t.SetRotation(r);
+    }
+  }
   ownBodyPosition_ = p;
   ownBodyRotation_ = r;
   ownBody_->SetTransform({p.x, p.y}, r * Mathf::Deg2Rad);

@@ -15,7 +15,9 @@
 
 class b2Body;
 class b2Fixture;
+class b2PolygonShape;
 class b2Shape;
+struct b2Vec2;
 class Rigidbody2D;
 
 /// The shape of an object in the physics world. A collider without a body of its own belongs to
@@ -78,6 +80,10 @@ class Collider2D : public Component, public Collider2DFields {
   /// Names the shape's own fields (up to three of four bytes each: floats or enumerations), which
   /// the per-step check compares with what was built. Called by the constructor.
   void WatchShape(const void* a, const void* b = nullptr, const void* c = nullptr);
+  /// Sets shape to the convex polygon of the points in body space, unless Box2D would assert on
+  /// it: a point that is not finite or lies beyond the world's bounds, or corners that float
+  /// precision merges where they lie. Then the collider is left out of the world (false).
+  bool SetPolygon(b2PolygonShape& shape, const b2Vec2* points, int count);
 
  private:
   using ShapeBits = std::array<std::uint32_t, 3>;
@@ -133,4 +139,6 @@ class Collider2D : public Component, public Collider2DFields {
   std::vector<b2Fixture*> fixtures_;
   std::vector<Link> chain_;
   std::uint64_t chainTree_ = ~std::uint64_t{0};
+  /// The last build left a shape out (see SetPolygon); nothing is built again until something changes.
+  bool refused_ = false;
 };

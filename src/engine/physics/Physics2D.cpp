@@ -104,6 +104,8 @@ bool Trace(TreeRay& ray, Vec2 origin, Vec2 direction, float distance, float& cas
   input.p1 = ray.origin;
   input.p2 = ray.origin + castLength * ray.unit;
   input.maxFraction = 1.f;
+  // Box2D asserts on a segment of no length, which a far or non-finite origin rounds the ray to.
+  if (!input.p1.IsValid() || !input.p2.IsValid() || !((input.p2 - input.p1).LengthSquared() > 0.f)) return false;
   ray.broadPhase->RayCast(&ray, input);
   return true;
 }
@@ -134,6 +136,7 @@ std::vector<Collider2D*> Overlap(b2AABB box, int layerMask, Test test, bool firs
 }
 
 std::vector<Collider2D*> CircleOverlap(Vec2 center, float radius, int layerMask, bool firstOnly) {
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return {};
   b2CircleShape circle;
   circle.m_p.Set(center.x, center.y);
   circle.m_radius = std::max(radius, 0.f);

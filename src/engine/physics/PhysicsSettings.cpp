@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/SettingsFiles.h"
+#include "engine/core/ValueCodec.h"
 
 namespace {
 using nlohmann::json;
@@ -9,8 +12,8 @@ using nlohmann::json;
 // A layer given by number (0..31) or by one of the names in the file or the built-in ones.
 int LayerOf(const json& j, const PhysicsSettings& s) {
   if (j.is_number_integer()) {
-    int n = j.get<int>();
-    return n >= 0 && n < 32 ? n : -1;
+    std::int64_t n = j.get<std::int64_t>();
+    return n >= 0 && n < 32 ? static_cast<int>(n) : -1;
   }
   if (!j.is_string()) return -1;
   const std::string name = j.get<std::string>();
@@ -50,7 +53,7 @@ void ReadIgnore(const json& pairs, PhysicsSettings& s, const std::string& where,
     int a = p.is_array() && p.size() == 2 ? LayerOf(p[0], s) : -1;
     int b = p.is_array() && p.size() == 2 ? LayerOf(p[1], s) : -1;
     if (a < 0 || b < 0)
-      errors.push_back(at + ": expected a pair of known layers, got " + p.dump());
+      errors.push_back(at + ": expected a pair of known layers, got " + ValueCodec::Describe(p));
     else
       s.SetIgnore(a, b, true);
   }
@@ -71,12 +74,14 @@ void PhysicsSettings::SetIgnore(int a, int b, bool on) {
 
 PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
   PhysicsSettings s;
-  std::ifstream in(file);
-  if (!in) return s;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return s;
   const std::string where = file.string() + ":";
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    errors.push_back(where + " not a JSON object; the default physics settings are used");
+  json j;
+  std::string error;
+  if (!JsonText::ReadFile(file, j, error) || !j.is_object()) {
+    errors.push_back(where + " " + (error.empty() ? "not a JSON object" : error) +
+                     "; the default physics settings are used");
     return s;
   }
   for (auto& [key, value] : j.items())
@@ -84,12 +89,18 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, std::ve
       errors.push_back(where + " /" + key + ": unknown setting");
   if (j.contains("gravity")) {
     const json& g = j["gravity"];
-    if (g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number())
-      s.gravity = {g[0].get<float>(), g[1].get<float>()};
-    else
-      errors.push_back(where + " /gravity: expected [x, y], got " + g.dump());
+    std::vector<ValueError> bad;
+    if (!ValueCodec::FromJson(TypeOf<Vec2>(), &s.gravity, g, nullptr, "/gravity", bad) || g.size() != 2)
+      errors.push_back(where + " /gravity: expected [x, y] with numbers from -1000000 to 1000000, got " +
+                       ValueCodec::Describe(g));
   }
   if (j.contains("layers")) ReadLayers(j["layers"], s, where + " ", errors);
   if (j.contains("ignore")) ReadIgnore(j["ignore"], s, where + " ", errors);
   return s;
 }
+
+namespace {
+const bool registered = SettingsFiles::Add(
+    "physics.json",
+    [](const std::filesystem::path& file, std::vector<std::string>& errors) { PhysicsSettings::Load(file, errors); });
+}  // namespace

@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsModule.h"
 
@@ -32,16 +34,24 @@ b2BodyType ToB2(RigidbodyType2D t) {
   }
 }
 
+// Box2D asserts on a damping that is negative or not a number; such a field acts as none.
+float Damping(float d) { return d >= 0.f && std::isfinite(d) ? d : 0.f; }
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Every physical quantity of a body (kilograms, units, units per second) is bounded like places.
+constexpr FieldRange kAmount{0, WorldLimits::kMaxCoordinate};
+constexpr FieldRange kSigned{-WorldLimits::kMaxCoordinate, WorldLimits::kMaxCoordinate};
 }  // namespace
 
 void Rigidbody2D::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("bodyType", bodyType);
   r.Field("simulated", simulated);
-  r.Field("mass", mass);
-  r.Field("gravityScale", gravityScale);
-  r.Field("drag", drag);
-  r.Field("angularDrag", angularDrag);
+  r.Field("mass", mass, kAmount);
+  r.Field("gravityScale", gravityScale, kSigned);
+  r.Field("drag", drag, kAmount);
+  r.Field("angularDrag", angularDrag, kAmount);
   r.Field("freezeRotation", freezeRotation);
   r.Field("interpolation", interpolation);
   r.Field("useFullKinematicContacts", useFullKinematicContacts);
@@ -109,13 +119,20 @@ b2Body* Rigidbody2D::EnsureBody() {
   b2BodyDef def;
   def.type = ToB2(bodyType);
   Vec3 p = t.position();
+  if (!WorldLimits::Contains(Vec2(p)) || !std::isfinite(t.rotation())) {
+    Log::Error(gameObject().name() + ": placed beyond ±1000000 units; its body starts at the edge of the world");
+    Vec2 q = WorldLimits::Clamp(Vec2(p));
+    t.SetPosition({q.x, q.y, std::isfinite(p.z) ? p.z : 0.f});
+    t.SetRotation(Finite(t.rotation(), 0.f));
+    p = t.position();
+  }
   def.position = {p.x, p.y};
   def.angle = t.rotation() * Mathf::Deg2Rad;
   def.linearVelocity = ToB2(velocity_);
   def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
-  def.linearDamping = drag;
-  def.angularDamping = angularDrag;
-  def.gravityScale = gravityScale;
+  def.linearDamping = Damping(drag);
+  def.angularDamping = Damping(angularDrag);
+  def.gravityScale = Finite(gravityScale, 1.f);
   def.fixedRotation = freezeRotation;
   def.enabled = simulated;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
@@ -164,6 +181,11 @@ void Rigidbody2D::SetRotation(float degrees) { Teleport(position(), degrees); }
 
 void Rigidbody2D::Teleport(Vec2 p, float degrees) {
   if (!awoken()) return;
+  if (!WorldLimits::Contains(p) || !std::isfinite(degrees)) {
+    Log::Error(gameObject().name() + ": moved beyond ±1000000 units; it stops at the edge of the world");
+    p = WorldLimits::Clamp(p);
+    degrees = Finite(degrees, rotation());
+  }
   Transform& t = transform();
   t.SetPosition({p.x, p.y, t.position().z});
   t.SetRotation(degrees);
@@ -179,7 +201,13 @@ void Rigidbody2D::Teleport(Vec2 p, float degrees) {
 
 Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
 
+bool Rigidbody2D::Refuses(const char* what, bool finite) const {
+  if (!finite) Log::Error(gameObject().name() + ": Rigidbody2D refuses a " + what + " that is not a number");
+  return !finite;
+}
+
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (Refuses("velocity", Finite(v))) return;
   velocity_ = v;
   if (b2Body* b = EnsureBody()) b->SetLinearVelocity(ToB2(v));
 }
@@ -189,11 +217,14 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float w) {
+  if (Refuses("angular velocity", std::isfinite(w))) return;
   angularVelocity_ = w;
   if (b2Body* b = EnsureBody()) b->SetAngularVelocity(w * Mathf::Deg2Rad);
 }
 
 void Rigidbody2D::MovePosition(Vec2 world) {
+  if (Refuses("move", Finite(world))) return;
+  world = WorldLimits::Clamp(world);
   if (!HasMove())
     if (auto* m = PhysicsModule::Current()) m->QueueMove(this);
   moveTo_ = true;
@@ -201,6 +232,7 @@ void Rigidbody2D::MovePosition(Vec2 world) {
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+  if (Refuses("turn", std::isfinite(degrees))) return;
   if (!HasMove())
     if (auto* m = PhysicsModule::Current()) m->QueueMove(this);
   rotateTo_ = true;
@@ -208,6 +240,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (Refuses("force", Finite(force))) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)
@@ -217,6 +250,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
+  if (Refuses("force", Finite(force) && Finite(worldPoint))) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)
@@ -226,6 +260,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (Refuses("torque", std::isfinite(torque))) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)
@@ -250,8 +285,10 @@ void Rigidbody2D::ApplyType() {
 }
 
 bool Rigidbody2D::Moved(Vec2 p, float degrees) const {
-  return std::fabs(p.x - writtenPosition_.x) > kMoveTolerance || std::fabs(p.y - writtenPosition_.y) > kMoveTolerance ||
-         std::fabs(degrees - writtenRotation_) > kTurnTolerance;
+  // Written as "not within", so that a place that is no number counts as a move (and is caught).
+  return !(std::fabs(p.x - writtenPosition_.x) <= kMoveTolerance) ||
+         !(std::fabs(p.y - writtenPosition_.y) <= kMoveTolerance) ||
+         !(std::fabs(degrees - writtenRotation_) <= kTurnTolerance);
 }
 
 bool Rigidbody2D::NeedsSync() const {
@@ -273,9 +310,10 @@ void Rigidbody2D::SyncToWorld() {
     MarkMassDirty();
   }
   if (changed(applied_.mass, mass)) MarkMassDirty();
-  if (changed(applied_.drag, drag)) body_->SetLinearDamping(applied_.drag = drag);
-  if (changed(applied_.angularDrag, angularDrag)) body_->SetAngularDamping(applied_.angularDrag = angularDrag);
-  if (changed(applied_.gravityScale, gravityScale)) body_->SetGravityScale(applied_.gravityScale = gravityScale);
+  if (changed(applied_.drag, drag)) body_->SetLinearDamping(Damping(applied_.drag = drag));
+  if (changed(applied_.angularDrag, angularDrag)) body_->SetAngularDamping(Damping(applied_.angularDrag = angularDrag));
+  if (changed(applied_.gravityScale, gravityScale))
+    body_->SetGravityScale(Finite(applied_.gravityScale = gravityScale, 1.f));
   applied_.interpolation = interpolation;
   applied_.useFullKinematicContacts = useFullKinematicContacts;
   Vec2 p;
@@ -301,20 +339,78 @@ void Rigidbody2D::ApplyMassNow() {
   massDirty_ = false;
   applied_.mass = mass;
   if (body_->GetType() != b2_dynamicBody) return;
-  body_->ResetMassData();
-  b2MassData data;
-  body_->GetMassData(&data);
-  float shapeMass = data.mass;
-  float m = mass > 0.f ? mass : 1e-4f;
+  ShapeMass shapes = SumShapes();
+  float m = mass > 0.f && std::isfinite(mass) ? mass : 1e-4f;
   // Inertia about the centre scales with the mass; Box2D wants it about the body origin.
-  float centreInertia = data.I - data.mass * b2Dot(data.center, data.center);
-  if (shapeMass > 0.f && centreInertia > 0.f)
-    centreInertia *= m / shapeMass;
+  float centreInertia = shapes.centreInertia;
+  if (shapes.mass > 0.f && centreInertia > 0.f)
+    centreInertia *= m / shapes.mass;
   else
     centreInertia = 0.5f * m * 0.25f;
+  b2MassData data;
   data.mass = m;
+  data.center = {shapes.centre.x, shapes.centre.y};
   data.I = centreInertia + m * b2Dot(data.center, data.center);
+  // Box2D takes the centre's inertia back out in float and asserts when nothing is left: far from
+  // the origin, a small body's turning is lost in rounding. It then does not turn at all.
+  float left = data.I - data.mass * b2Dot(data.center, data.center);
+  if (!(left > 1e-6f * data.I)) data.I = 0.f;
   body_->SetMassData(&data);
+}
+
+Rigidbody2D::ShapeMass Rigidbody2D::SumShapes() const {
+  // First as Box2D sums a body's shapes, in float and in its order, so that the usual result is the
+  // same to the bit.
+  float total = 0.f, inertia = 0.f;
+  b2Vec2 centre(0.f, 0.f);
+  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.f);
+    total += md.mass;
+    centre += md.mass * md.center;
+    inertia += md.I;
+  }
+  if (total > 0.f) centre *= 1.f / total;
+  float aboutCentre = inertia > 0.f && !freezeRotation ? inertia - total * b2Dot(centre, centre) : 0.f;
+  float roundTrip = aboutCentre + total * b2Dot(centre, centre) - total * b2Dot(centre, centre);
+  ShapeMass out{total, {centre.x, centre.y}, roundTrip};
+  if (aboutCentre > 0.f || inertia <= 0.f || freezeRotation) return out;
+  // Float lost the inertia (a small shape far from the origin): each shape again, measured moved to
+  // the origin where float keeps it, and summed in double.
+  struct Part {
+    double mass, x, y, inertia;
+  };
+  std::vector<Part> parts;
+  double sum = 0.0, sx = 0.0, sy = 0.0;
+  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    b2MassData md;
+    b2Vec2 shift(0.f, 0.f);
+    const b2Shape* shape = f->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+      b2CircleShape moved = *static_cast<const b2CircleShape*>(shape);
+      shift = moved.m_p;
+      moved.m_p.SetZero();
+      moved.ComputeMass(&md, 1.f);
+    } else if (shape->GetType() == b2Shape::e_polygon) {
+      b2PolygonShape moved = *static_cast<const b2PolygonShape*>(shape);
+      shift = moved.m_centroid;
+      for (int i = 0; i < moved.m_count; ++i) moved.m_vertices[i] -= shift;
+      moved.m_centroid.SetZero();
+      moved.ComputeMass(&md, 1.f);
+    } else {
+      shape->ComputeMass(&md, 1.f);
+    }
+    double cx = static_cast<double>(md.center.x) + shift.x, cy = static_cast<double>(md.center.y) + shift.y;
+    double own = md.I - static_cast<double>(md.mass) * (static_cast<double>(md.center.x) * md.center.x +
+                                                        static_cast<double>(md.center.y) * md.center.y);
+    parts.push_back({md.mass, cx, cy, own});
+    sum += md.mass;
+    sx += md.mass * cx;
+    sy += md.mass * cy;
+  }
+  double x = sx / sum, y = sy / sum, about = 0.0;
+  for (const Part& p : parts) about += p.inertia + p.mass * ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y));
+  return {static_cast<float>(sum), {static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(about)};
 }
 
 void Rigidbody2D::PrepareStep(float dt) {

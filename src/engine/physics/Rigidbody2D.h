@@ -106,6 +106,15 @@ class Rigidbody2D final : public Component, public Rigidbody2DFields {
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
   bool FieldsChanged() const { return !body_ || DiffersFrom(applied_); }
   bool Moved(Vec2 position, float degrees) const;
+  /// Mass, centre and inertia about the centre of the body's shapes at unit density.
+  struct ShapeMass {
+    float mass = 0.f;
+    Vec2 centre;
+    float centreInertia = 0.f;
+  };
+  ShapeMass SumShapes() const;
+  /// Logs and returns true when a value handed to the body is not finite.
+  bool Refuses(const char* what, bool finite) const;
   void DestroyBody();
   void ApplyMassNow();
   void PrepareStep(float dt);

@@ -24,7 +24,7 @@ struct AnimationClip {
   }
 
   void Reflect(Reflector& r) {
-    r.Field("frames", frames);
+    r.Field("frames", frames, FieldNames::Sprite);
     r.Field("frameRate", frameRate);
     r.Field("loop", loop);
     r.Field("positionX", positionX);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/core/ContentName.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
@@ -49,14 +50,6 @@ void Mirror(SDL_Surface* surface, SDL_RendererFlip flip) {
     for (int y = 0; y < surface->h / 2; ++y) std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
 }
 
-/// A sprite name is a file name under the sprite folder; it may not climb out of it.
-bool IsSafeSpriteName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  std::filesystem::path p(name);
-  for (auto& part : p)
-    if (part == "..") return false;
-  return name.find('\\') == std::string::npos && name.find(':') == std::string::npos;
-}
 }  // namespace
 
 Graphics::Graphics(std::filesystem::path spriteDir) : spriteDir_(std::move(spriteDir)) {
@@ -176,7 +169,7 @@ Vec2 Graphics::SpriteSize(const std::string& name) {
   if (auto it = spriteSizes_.find(name); it != spriteSizes_.end()) return it->second;
   Vec2 size;
   pugi::xml_document doc;
-  if (IsSafeSpriteName(name) && doc.load_file((spriteDir_ / (name + ".svg")).c_str())) {
+  if (ContentName::IsSafe(name) && doc.load_file((spriteDir_ / (name + ".svg")).c_str())) {
     auto svg = doc.child("svg");
     size = {SvgLength(svg.attribute("width").value()), SvgLength(svg.attribute("height").value())};
     float vx = 0, vy = 0, vw = 0, vh = 0;
@@ -210,7 +203,7 @@ SDL_Texture* Graphics::Sprite(const std::string& name, int w, int h) {
 }
 
 SDL_Texture* Graphics::Rasterise(const std::string& name, int w, int h) {
-  if (!IsSafeSpriteName(name)) {
+  if (!ContentName::IsSafe(name)) {
     LogOnce("name:" + name, "sprite name \"" + name + "\" is not a file name under " + spriteDir_.string());
     return nullptr;
   }

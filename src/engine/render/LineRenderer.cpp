@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MethodBinder.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeRegistry.h"
@@ -10,7 +11,14 @@
 
 HOLESHOT_COMPONENT(LineRenderer);
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+  if (count > kMaxPositions) {
+    Log::Error(gameObject().name() + ": LineRenderer: " + std::to_string(count) + " positions asked for, at most " +
+               std::to_string(kMaxPositions) + " are kept");
+    return;
+  }
+  positions.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index >= 0 && index < positionCount()) positions[static_cast<std::size_t>(index)] = position;
@@ -61,12 +69,13 @@ void LineRenderer::Reflect(Reflector& r) {
   r.Field("endColor", endColor);
   r.Field("loop", loop);
   r.Property<int>(
-      "positionCount", [this] { return positionCount(); }, [this](int n) { SetPositionCount(n); });
+      "positionCount", [this] { return positionCount(); }, [this](int n) { SetPositionCount(n); }, FieldFlags::State,
+      FieldRange{0, kMaxPositions});
 }
 
 void LineRenderer::Describe(ClassBuilder& t) {
   t.Summary("A polyline of varying width and colour.");
   t.Method("SetPosition", &LineRenderer::SetPosition);
   t.Method("GetPosition", &LineRenderer::GetPosition);
-  t.Method("SetPositionCount", &LineRenderer::SetPositionCount);
+  t.Method("SetPositionCount", &LineRenderer::SetPositionCount).ArgRange(0, {0, kMaxPositions});
 }

@@ -20,8 +20,11 @@ class LineRenderer final : public Renderer {
   /// Joins the last point back to the first.
   bool loop = false;
 
+  /// Most positions a line holds; a larger count is refused with an error (the list stays).
+  static constexpr int kMaxPositions = 100000;
+
   int positionCount() const { return static_cast<int>(positions.size()); }
-  /// Resizes the list (new points at the origin).
+  /// Resizes the list (new points at the origin); a negative count empties it.
   void SetPositionCount(int count);
   void SetPosition(int index, Vec3 position);
   Vec3 GetPosition(int index) const;

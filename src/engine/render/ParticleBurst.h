@@ -8,6 +8,6 @@ struct ParticleBurst {
 
   void Reflect(Reflector& r) {
     r.Field("time", time);
-    r.Field("count", count);
+    r.Field("count", count, FieldRange{0, 100000});
   }
 };

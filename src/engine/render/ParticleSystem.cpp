@@ -80,7 +80,8 @@ void ParticleSystem::RunEmission(float dt) {
   for (auto& b : bursts)
     if (b.time > before && b.time <= cycleTime_ && b.time <= duration) Emit(b.count);
   rateCarry_ += std::max(0.f, rateOverTime) * dt;
-  int due = static_cast<int>(rateCarry_);
+  // Never more than the system holds at once, whatever game code set the rate to.
+  int due = static_cast<int>(std::clamp(rateCarry_, 0.f, static_cast<float>(std::max(0, maxParticles))));
   rateCarry_ -= static_cast<float>(due);
   Emit(due);
   if (cycleTime_ < duration) return;
@@ -129,12 +130,12 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("endColor", endColor);
   r.Field("sizeOverLifetime", sizeOverLifetime);
   r.Field("gravityModifier", gravityModifier);
-  r.Field("rateOverTime", rateOverTime);
+  r.Field("rateOverTime", rateOverTime, FieldRange{0, 1e6});
   r.Field("bursts", bursts);
   r.Field("spreadAngle", spreadAngle);
   r.Field("shapeRadius", shapeRadius);
-  r.Field("maxParticles", maxParticles);
-  r.Field("sprite", sprite);
+  r.Field("maxParticles", maxParticles, FieldRange{0, kMaxParticles});
+  r.Field("sprite", sprite, FieldNames::Sprite);
   r.Property<bool>(
       "isPlaying", [this] { return playing_; }, [](bool) {});
   r.Property<int>(

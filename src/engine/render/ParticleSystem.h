@@ -39,6 +39,8 @@ class ParticleSystem final : public Renderer {
   float spreadAngle = 360.f;
   /// Particles are born anywhere within this radius of the object.
   float shapeRadius = 0.f;
+  /// Most particles one system may be given (a scene file or the runner is refused more).
+  static constexpr int kMaxParticles = 100000;
   int maxParticles = 1000;
   std::string sprite = "circle";
 

@@ -1,10 +1,11 @@
 #include "engine/render/SortingLayers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsFiles.h"
 
 namespace {
 const std::vector<std::string> kBuiltIn = {"Background",  "Default", "Trees and grass",
@@ -22,13 +23,22 @@ const std::vector<std::string>& SortingLayers::names() { return Names(); }
 
 void SortingLayers::Load(const std::filesystem::path& file) {
   Reset();
-  std::ifstream in(file);
-  if (!in) return;
-  auto fail = [&](const std::string& why) {
-    Log::Error(file.string() + ": " + why + "; using the built-in sorting layers");
+  std::vector<std::string> errors;
+  if (auto names = Read(file, errors)) Names() = std::move(*names);
+  for (auto& e : errors) Log::Error(e);
+}
+
+std::optional<std::vector<std::string>> SortingLayers::Read(const std::filesystem::path& file,
+                                                            std::vector<std::string>& errors) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return kBuiltIn;
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<std::string>> {
+    errors.push_back(file.string() + ": " + why + "; using the built-in sorting layers");
+    return std::nullopt;
   };
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded()) return fail("not valid JSON");
+  nlohmann::json json;
+  std::string error;
+  if (!JsonText::ReadFile(file, json, error)) return fail(error);
   if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array())
     return fail("/layers: expected a list");
   std::vector<std::string> names;
@@ -40,8 +50,14 @@ void SortingLayers::Load(const std::filesystem::path& file) {
     names.push_back(entry.get<std::string>());
   }
   if (std::find(names.begin(), names.end(), "Default") == names.end()) return fail("/layers: \"Default\" is missing");
-  Names() = std::move(names);
+  return names;
 }
+
+namespace {
+const bool registered = SettingsFiles::Add(
+    "sorting.json",
+    [](const std::filesystem::path& file, std::vector<std::string>& errors) { SortingLayers::Read(file, errors); });
+}  // namespace
 
 int SortingLayers::OrderOf(std::string_view name) {
   auto& n = Names();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@ class SortingLayers final {
   /// Reads {"layers": [names…]}; a missing file keeps the built-in list, a broken one logs
   /// an error naming the file and keeps the built-in list too.
   static void Load(const std::filesystem::path& file);
+  /// The layers of the file, or nothing with one error naming the file (a missing file: the
+  /// built-in list and no error).
+  static std::optional<std::vector<std::string>> Read(const std::filesystem::path& file,
+                                                      std::vector<std::string>& errors);
   static void Reset();
   /// Position of the layer from the back; unknown names sort with "Default".
   static int OrderOf(std::string_view name);

@@ -41,7 +41,7 @@ void SpriteRenderer::Draw(const RenderView& view) {
 
 void SpriteRenderer::Reflect(Reflector& r) {
   Renderer::Reflect(r);
-  r.Field("sprite", sprite);
+  r.Field("sprite", sprite, FieldNames::Sprite);
   r.Field("color", color);
   r.Field("flipX", flipX);
   r.Field("flipY", flipY);

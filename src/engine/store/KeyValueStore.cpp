@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -63,6 +64,21 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
   return out;
 }
 
+// The file as an SQLite URI: the characters that a URI gives a meaning to are escaped.
+std::string UriOf(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
 const char* KindName(int kind) {
   switch (kind) {
     case kKindInt:
@@ -100,6 +116,16 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     if (!file_.empty()) result = TryOpen(reason);
   }
   if (result == OpenResult::Ok) return true;
+  std::error_code exists;
+  if (result == OpenResult::Failed && !file_.empty() && std::filesystem::is_regular_file(file_, exists)) {
+    // Readable but not writable (a read-only folder or disk): the progress is read all the same.
+    std::string why = reason;
+    if (TryOpenReadOnly(reason) == OpenResult::Ok) {
+      Log::Warning("the store " + file_.string() + " cannot be written (" + why +
+                   "); saved progress is read, but nothing is saved in this run");
+      return true;
+    }
+  }
   if (!file_.empty())
     Log::Error("cannot open the store " + file_.string() + " (" + reason + "); progress is kept in memory only");
   CloseHandle();
@@ -115,6 +141,7 @@ void KeyValueStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
 
 void KeyValueStore::Close() {
   CloseHandle();
+  readOnly_ = false;
   values_.clear();
   dirty_.clear();
   clearAll_ = false;
@@ -155,6 +182,33 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
   return LoadValues(reason);
 }
 
+KeyValueStore::OpenResult KeyValueStore::TryOpenReadOnly(std::string& reason) {
+  // Read-only first; when even that needs to write (the write-ahead journal's index), the file is
+  // read as it stands, which is all it holds once the game that wrote it has closed it.
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    CloseHandle();
+    values_.clear();
+    std::string uri = UriOf(file_, query);
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+      reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      continue;
+    }
+    bool fresh = false;
+    Statement check = Prepare(db_, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW || ColumnText(check.get(), 0) != "ok") {
+      reason = sqlite3_errmsg(db_);
+      continue;
+    }
+    check.reset();
+    if (CheckSchema(fresh, reason) != OpenResult::Ok || fresh || LoadValues(reason) != OpenResult::Ok) continue;
+    readOnly_ = true;
+    return OpenResult::Ok;
+  }
+  CloseHandle();
+  values_.clear();
+  return OpenResult::Failed;
+}
+
 bool KeyValueStore::Exec(const char* sql, std::string& error) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -170,7 +224,8 @@ KeyValueStore::OpenResult KeyValueStore::ErrorResult(std::string& reason) const 
 
 KeyValueStore::OpenResult KeyValueStore::CheckSchema(bool& fresh, std::string& reason) {
   Statement version = Prepare(db_, "PRAGMA user_version");
-  Statement tables = Prepare(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
+  // Any object at all (a view, an index) makes the file not a fresh one.
+  Statement tables = Prepare(db_, "SELECT count(*) FROM sqlite_schema");
   if (!version || !tables || sqlite3_step(version.get()) != SQLITE_ROW || sqlite3_step(tables.get()) != SQLITE_ROW)
     return ErrorResult(reason);
   int schema = sqlite3_column_int(version.get(), 0);
@@ -183,6 +238,13 @@ KeyValueStore::OpenResult KeyValueStore::CheckSchema(bool& fresh, std::string& r
   }
   if (!Prepare(db_, "SELECT key, kind, value FROM prefs LIMIT 0")) {
     reason = std::string("wrong schema: ") + sqlite3_errmsg(db_);
+    return OpenResult::Broken;
+  }
+  // A view (or anything else) named prefs reads, but every save into it would fail.
+  Statement kind = Prepare(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'");
+  if (!kind || sqlite3_step(kind.get()) != SQLITE_ROW) return ErrorResult(reason);
+  if (std::string type = ColumnText(kind.get(), 0); type != "table") {
+    reason = "wrong schema: prefs is a " + type + ", not a table";
     return OpenResult::Broken;
   }
   return OpenResult::Ok;
@@ -307,7 +369,7 @@ void KeyValueStore::UseValues(const nlohmann::json& values) {
 }
 
 bool KeyValueStore::Save() {
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   if (!HasUnsavedChanges()) return true;
   std::string error;
   if (!Exec("BEGIN IMMEDIATE", error)) {

@@ -17,7 +17,9 @@ struct sqlite3;
 /// transaction to prefs.sqlite in the store's folder. Keys are typed: reading a key as another
 /// type than it was written with gives the default, as does reading an absent key.
 /// A file that cannot be read is renamed to "prefs.sqlite.broken-<UTC time>" with a log line,
-/// and a fresh store is started in its place. Main thread only.
+/// and a fresh store is started in its place. A file that can be read but not written (a folder that
+/// cannot be written) is read, with a warning, and nothing is saved for the rest of the run.
+/// Main thread only.
 class KeyValueStore final {
  public:
   /// The name of the store's file inside its folder.
@@ -41,6 +43,8 @@ class KeyValueStore final {
   /// Closes the file without saving and forgets every value.
   void Close();
   bool isOpen() const { return db_ != nullptr; }
+  /// True when the file could only be read: Save() then writes nothing.
+  bool readOnly() const { return readOnly_; }
   /// The store's file, empty while the store is in memory only.
   const std::filesystem::path& file() const { return file_; }
 
@@ -62,8 +66,8 @@ class KeyValueStore final {
   void UseValues(const nlohmann::json& values);
 
   /// Commits every change since the last save in one transaction (WAL journal, full sync).
-  /// False when nothing could be written: in memory only, or the commit failed (logged); the
-  /// changes are then kept and the next Save tries again.
+  /// False when nothing could be written: in memory only, read only, or the commit failed (logged);
+  /// the changes are then kept and the next Save tries again.
   bool Save();
   /// How long opening and saving wait for another program that holds the file's write lock before
   /// they give up (2 s unless set); applies at once to an open file.
@@ -78,6 +82,7 @@ class KeyValueStore final {
   enum class OpenResult { Ok, Broken, Failed };
 
   OpenResult TryOpen(std::string& reason);
+  OpenResult TryOpenReadOnly(std::string& reason);
   OpenResult LoadValues(std::string& reason);
   OpenResult CheckSchema(bool& fresh, std::string& reason);
   OpenResult ErrorResult(std::string& reason) const;
@@ -95,4 +100,5 @@ class KeyValueStore final {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool clearAll_ = false;
+  bool readOnly_ = false;
 };

@@ -163,7 +163,7 @@ void Image::Draw(const UIDrawContext& context, const Rect& area) {
 
 void Image::Reflect(Reflector& r) {
   Graphic::Reflect(r);
-  r.Field("sprite", sprite);
+  r.Field("sprite", sprite, FieldNames::Sprite);
   // "type" names the component itself in a scene entry.
   r.Field("imageType", type);
   r.Field("fillMethod", fillMethod);

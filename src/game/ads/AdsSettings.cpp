@@ -1,7 +1,10 @@
 #include "game/ads/AdsSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/SettingsFiles.h"
+#include "engine/core/ValueCodec.h"
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -26,7 +29,7 @@ void ReadAdUnits(const json& value, AdsSettings& s, const std::string& where, st
       s.adUnitIds[platform] = id.get<std::string>();
     else
       errors.push_back(where + "/adUnitId/" + platform + ": expected an ad unit id (a non-empty text), got " +
-                       id.dump());
+                       ValueCodec::Describe(id));
   }
 }
 
@@ -34,13 +37,13 @@ void ReadAdUnits(const json& value, AdsSettings& s, const std::string& where, st
 void ReadSeconds(const json& value, float& out, float min, float max, bool allowMin, const char* range,
                  const std::string& at, std::vector<std::string>& errors) {
   if (!value.is_number()) {
-    errors.push_back(at + ": expected a number of seconds, got " + value.dump());
+    errors.push_back(at + ": expected a number of seconds, got " + ValueCodec::Describe(value));
     return;
   }
   double v = value.get<double>();
   bool aboveMin = allowMin ? v >= min : v > min;
   if (!aboveMin || v > max) {
-    errors.push_back(at + ": " + value.dump() + " is out of range (" + range + ")");
+    errors.push_back(at + ": " + ValueCodec::Describe(value) + " is out of range (" + range + ")");
     return;
   }
   out = static_cast<float>(v);
@@ -50,7 +53,7 @@ void ReadSwitch(const json& value, bool& out, const std::string& at, std::vector
   if (value.is_boolean())
     out = value.get<bool>();
   else
-    errors.push_back(at + ": expected true or false, got " + value.dump());
+    errors.push_back(at + ": expected true or false, got " + ValueCodec::Describe(value));
 }
 }  // namespace
 
@@ -81,13 +84,15 @@ std::string AdsSettings::PlatformName() {
 AdsSettings AdsSettings::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
   AdsSettings s;
   const std::string where = file.string() + ":";
-  std::ifstream in(file);
-  if (!in) {
-    errors.push_back(where + " cannot open the file; the default advertising settings are used");
+  json j;
+  std::string error;
+  if (!JsonText::ReadFile(file, j, error)) {
+    if (error.rfind("cannot open", 0) == 0) error = "cannot open the file";
+    if (error.rfind("not valid JSON", 0) == 0) error = "not a JSON object";
+    errors.push_back(where + " " + error + "; the default advertising settings are used");
     return s;
   }
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     errors.push_back(where + " not a JSON object; the default advertising settings are used");
     return s;
   }
@@ -110,3 +115,9 @@ AdsSettings AdsSettings::Load(const std::filesystem::path& file, std::vector<std
   }
   return s;
 }
+
+namespace {
+const bool registered = SettingsFiles::Add(
+    "ads.json",
+    [](const std::filesystem::path& file, std::vector<std::string>& errors) { AdsSettings::Load(file, errors); });
+}  // namespace

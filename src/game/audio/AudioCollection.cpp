@@ -214,7 +214,7 @@ void AudioCollection::ResetForNewRun() { AllSndStatic.clear(); }
 
 void AudioCollection::Reflect(Reflector& r) {
   Component::Reflect(r);
-  r.Field("AllSnd", AllSnd);
+  r.Field("AllSnd", AllSnd, FieldNames::SoundClip);
   r.Field("AudioSrc", AudioSrc);
   r.State("SndSource", SndSource);
   r.State("SndSourceLoop", SndSourceLoop);

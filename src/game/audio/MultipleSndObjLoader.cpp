@@ -69,7 +69,7 @@ void MultipleSndObjLoader::Awake() {
 
 void MultipleSndObjLoader::Reflect(Reflector& r) {
   Component::Reflect(r);
-  r.Field("AllSnd", AllSnd);
+  r.Field("AllSnd", AllSnd, FieldNames::SoundClip);
   r.Field("mainBgm", mainBgm);
 }
 

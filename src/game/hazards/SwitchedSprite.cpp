@@ -44,7 +44,7 @@ void SwitchedSprite::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("SwitchedObj", SwitchedObj);
   r.Field("NumDefSprite", NumDefSprite);
-  r.Field("SpriteArr", SpriteArr);
+  r.Field("SpriteArr", SpriteArr, FieldNames::Sprite);
   r.State("sr", sr);
   r.State("prevSelectSprite", prevSelectSprite);
 }

@@ -20,7 +20,7 @@ void ScoreItem::ChangeAwardIcon(int AwardIdx) {
 void ScoreItem::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("AwardIcon", AwardIcon);
-  r.Field("AwardedSprite", AwardedSprite);
+  r.Field("AwardedSprite", AwardedSprite, FieldNames::Sprite);
   r.Field("ScoreText", ScoreText);
   r.Field("UserName", UserName);
 }

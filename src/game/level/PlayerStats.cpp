@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -29,7 +31,10 @@ void PlayerStats::Start() {
 }
 
 void PlayerStats::addScore(int scoreToAdd) {
-  currScore += scoreToAdd;
+  // Scores saturate at the ends of an int rather than wrap round.
+  std::int64_t sum = std::int64_t{currScore} + scoreToAdd;
+  currScore =
+      static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   // The callbacks as they stood: one subscribed or removed by a callback takes effect next time.
   const std::vector<OnScoreChanged> callbacks = onScoreChangedCallback;
   for (const OnScoreChanged& callback : callbacks)

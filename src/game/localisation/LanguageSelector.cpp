@@ -60,7 +60,7 @@ void LanguageSelector::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("FlagsContainer", FlagsContainer);
   r.Field("FlagImage", FlagImage);
-  r.Field("FlagImages", FlagImages);
+  r.Field("FlagImages", FlagImages, FieldNames::Sprite);
 }
 
 void LanguageSelector::Describe(ClassBuilder& t) {

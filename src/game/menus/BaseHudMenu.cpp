@@ -57,8 +57,8 @@ void BaseHudMenu::Reflect(Reflector& r) {
   r.Field("TimeAddedText", TimeAddedText);
   r.Field("PauseButtonEffect", PauseButtonEffect);
   r.Field("PlaneText", PlaneText);
-  r.Field("HandleSlider", HandleSlider);
-  r.Field("CheckBox", CheckBox);
+  r.Field("HandleSlider", HandleSlider, FieldNames::Sprite);
+  r.Field("CheckBox", CheckBox, FieldNames::Sprite);
   r.Field("HudLayout", HudLayout);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 
@@ -591,7 +592,7 @@ void GameMenu::CreditsContainer() {
 void GameMenu::ChangeLevel(int numLevel) {
   auto it = LevelsDictionary.find(numLevel);
   if (it == LevelsDictionary.end()) {
-    Log::Error("No scene for level " + std::to_string(numLevel + 1) + " in the level list");
+    Log::Error("No scene for level " + std::to_string(std::int64_t{numLevel} + 1) + " in the level list");
     return;
   }
   Engine::Get().RequestLoad(it->second);

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,17 +10,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/menus/ContainerSlot.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/MenusSettings.h"
 
 HOLESHOT_COMPONENT(MusicNotyfyContainer);
-
-namespace {
-/// A page shipped with the game, used when the settings do not name another.
-constexpr const char* kDefaultPage = "credits/music.html";
-
-bool IsWebAddress(const std::string& url) {
-  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("file://", 0) == 0;
-}
-}  // namespace
 
 void MusicNotyfyContainer::Awake() {
   Ref<GameObject>& slot = GameMenu::musicNotyfyContainerObj;
@@ -53,18 +42,14 @@ Routine MusicNotyfyContainer::Farewell() {
 
 std::string MusicNotyfyContainer::MusicAuthorUrl() {
   const std::filesystem::path content = Engine::Get().contentDir();
-  const std::filesystem::path file = content / "settings" / "menus.json";
-  std::string url = kDefaultPage;
-  std::ifstream in(file);
-  if (in) {
-    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_object() && settings.contains("musicAuthorUrl") && settings["musicAuthorUrl"].is_string())
-      url = settings["musicAuthorUrl"].get<std::string>();
-    else
-      Log::Error(file.string() + ": /musicAuthorUrl: expected a text; using " + url);
-  }
-  if (IsWebAddress(url)) return url;
-  return "file://" + std::filesystem::absolute(content / url).lexically_normal().string();
+  std::vector<std::string> errors;
+  // Only a web address or a page of the game's own credits is ever opened.
+  const std::string url = MenusSettings::Load(content / "settings" / "menus.json", errors).musicAuthorUrl;
+  for (auto& e : errors) Log::Error(e);
+  if (MenusSettings::IsWebAddress(url)) return url;
+  std::error_code ec;
+  std::filesystem::path page = std::filesystem::absolute(content / url, ec).lexically_normal();
+  return "file://" + page.string();
 }
 
 void MusicNotyfyContainer::OpenUrl() {

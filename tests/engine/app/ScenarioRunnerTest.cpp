@@ -35,7 +35,35 @@ struct Exchange {
   std::string expected;  // the answer as JSON text, or a prefix of the error text after "!"
 };
 
-class ScenarioRunnerTest : public EngineFixture {};
+class ScenarioRunnerTest : public EngineFixture {
+ protected:
+  /// Runs the script; every answer must match its expectation. Returns whether every command succeeded.
+  bool Expect(const std::vector<Exchange>& script) {
+    std::string input;
+    for (auto& e : script) input += e.command + "\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    ScenarioRunner runner(*engine);
+    bool allOk = runner.Run(in, out);
+    std::vector<std::string> lines;
+    std::istringstream answers(out.str());
+    for (std::string line; std::getline(answers, line);) lines.push_back(line);
+    EXPECT_EQ(lines.size(), script.size());
+    for (std::size_t i = 0; i < script.size() && i < lines.size(); ++i) {
+      json answer = json::parse(lines[i], nullptr, false);
+      EXPECT_FALSE(answer.is_discarded()) << lines[i];
+      if (script[i].expected[0] == '!') {
+        EXPECT_FALSE(answer.value("ok", true)) << script[i].command.substr(0, 80);
+        EXPECT_EQ(answer.value("error", "").rfind(script[i].expected.substr(1), 0), 0u)
+            << script[i].command.substr(0, 80) << " answered " << lines[i].substr(0, 300);
+      } else {
+        EXPECT_TRUE(Matches(json::parse(script[i].expected), answer))
+            << script[i].command.substr(0, 80) << " answered " << lines[i].substr(0, 300);
+      }
+    }
+    return allOk;
+  }
+};
 
 TEST_F(ScenarioRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   const std::vector<Exchange> script = {
@@ -75,29 +103,36 @@ TEST_F(ScenarioRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       {R"({"cmd":"frames"})", "!missing \"n\""},
       {R"({"cmd":"get","path":"#a:Linker.count"})", R"({"ok":true,"value":3})"},
   };
-  std::string input;
-  for (auto& e : script) input += e.command + "\n";
-  std::istringstream in(input);
-  std::ostringstream out;
-  ScenarioRunner runner(*engine);
-  bool allOk = runner.Run(in, out);
-  BinaryResult result;
-  std::istringstream answers(out.str());
-  for (std::string line; std::getline(answers, line);) result.lines.push_back(line);
-  ASSERT_EQ(result.lines.size(), script.size());
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    json answer = json::parse(result.lines[i], nullptr, false);
-    ASSERT_FALSE(answer.is_discarded()) << result.lines[i];
-    if (script[i].expected[0] == '!') {
-      EXPECT_FALSE(answer["ok"].get<bool>()) << script[i].command;
-      EXPECT_EQ(answer.value("error", "").rfind(script[i].expected.substr(1), 0), 0u)
-          << script[i].command << " answered " << result.lines[i];
-    } else {
-      EXPECT_TRUE(Matches(json::parse(script[i].expected), answer))
-          << script[i].command << " answered " << result.lines[i];
-    }
-  }
-  EXPECT_FALSE(allOk) << "a run with failed commands reports it";
+  EXPECT_FALSE(Expect(script)) << "a run with failed commands reports it";
+}
+
+TEST_F(ScenarioRunnerTest, NumbersOutOfRangeAreRefusedAndTheRunGoesOn) {
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  const std::vector<Exchange> script = {
+      {R"({"cmd":"load","scene":"core_refs"})", R"({"ok":true,"scene":"core_refs"})"},
+      {R"({"cmd":"frames","n":4294967301})", "!\"n\" must be a whole number of frames from 0 to 1000000"},
+      {R"({"cmd":"frames","n":-9223372036854775808})", "!\"n\" must be a whole number of frames"},
+      {R"({"cmd":"frames","n":2147483647})", "!\"n\" must be a whole number of frames"},
+      {R"({"cmd":"frames","n":2.5})", "!\"n\" must be a whole number of frames"},
+      {R"({"cmd":"seconds","t":1e9})", "!\"t\" must be a number of seconds from 0 to 16666"},
+      {R"({"cmd":"frames","n":1e400})", "!not a JSON line: /n: the number 1e400 does not fit a double"},
+      {R"({"cmd":"set","path":"#a.position","value":)" + deep + "}", "!not a JSON line: /value/0/0/0"},
+      {R"({"cmd":"set","path":"Time::timeScale","value":1e30})", "!expected a number from 0 to 100, got 1e+30"},
+      {R"({"cmd":"set","path":"Time::fixedDeltaTime","value":1e-30})", "!expected a number from 0.0001 to 1"},
+      {R"({"cmd":"set","path":"#a.position","value":[1e308,0]})",
+       "!expected [x, y] or [x, y, z] with numbers from -1000000 to 1000000"},
+      {R"({"cmd":"set","path":"#a:Linker.count","value":4294967296})", "!expected an integer from -2147483648"},
+      {R"({"cmd":"call","path":"Linker","method":"Twice","args":[1e10]})", "!/args/0: expected an integer from"},
+      {R"({"cmd":"load","index":4294967296})", "!\"index\" must be a build index"},
+      {R"({"cmd":"pointer","action":"down","screen":[1e300,0]})", "!\"screen\" must be [x, y] in pixels"},
+      {R"({"cmd":"pointer","action":"down","screen":[1,1],"button":4294967296})", "!\"button\" must be a whole"},
+      {R"({"cmd":"touches","list":[{"screen":[1,1],"pressure":1e300}]})", "!\"pressure\" must be a number"},
+      {R"({"cmd":"touches","list":[{"screen":[1,1],"id":-1}]})", "!\"id\" must be a whole number from 0"},
+      {R"({"cmd":"key","key":"a","down":"yes"})", "!\"down\" must be true or false"},
+      {R"({"cmd":"get","path":"Time::timeScale"})", R"({"ok":true,"value":1.0})"},
+      {R"({"cmd":"frames","n":3})", R"({"ok":true,"time":0.05,"frame":3})"},
+  };
+  EXPECT_FALSE(Expect(script));
 }
 
 TEST(ScenarioRunnerBinaryTest, CleanRunExitsZeroAndLogIsReadable) {

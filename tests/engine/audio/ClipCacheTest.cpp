@@ -78,7 +78,7 @@ TEST_F(ClipCacheTest, LibraryReportsBrokenFilesAndDuplicateNamesAndKeepsTheRest)
   };
   EXPECT_TRUE(reported("a.json: /clips/1/name: a clip named \"tone.v1\" exists already"));
   EXPECT_TRUE(reported("a.json: /clips/2/length: missing"));
-  EXPECT_TRUE(reported("b.json: [json.exception.parse_error"));
+  EXPECT_TRUE(reported("b.json: not valid JSON: [json.exception.parse_error"));
 }
 
 }  // namespace

@@ -47,7 +47,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {}}, "patterns": {"p": "C4:x"},
                     "tracks": [{"instrument": "i", "play": ["p"]}]}})",
                 "/music/tracks/0/play/0 (pattern \"p\"):"},
-        BadCase{R"({"name": "m", "music": {"bars": 1, "instruments": {}, "tracks": []}})", "/music/tempo:"}));
+        BadCase{R"({"name": "m", "music": {"bars": 1, "instruments": {}, "tracks": []}})", "/music/tempo:"},
+        // Lengths that would ask for a buffer beyond memory, or hours of rendering.
+        BadCase{R"({"name": "a", "length": 1, "layers": [{"env": [0, 0, 0, 1e308]}]})", "/layers/0/env:"},
+        BadCase{R"({"name": "a", "length": 1, "layers": [{"notes": [[0, "C4", 1e308]]}]})", "/layers/0/notes/0:"},
+        BadCase{R"({"name": "a", "length": 1, "layers": [{"notes": [[1e308, "C4", 1]]}]})", "/layers/0/notes/0:"},
+        BadCase{R"({"name": "a", "length": 1, "layers": [{"vibrato": [1e30, 0.5]}]})", "/layers/0/vibrato:"},
+        BadCase{R"({"name": "a", "length": 1, "layers": [{"partials": [[1e30, 1]]}]})", "/layers/0/partials/0:"},
+        BadCase{
+            R"({"name": "m", "music": {"tempo": 120, "bars": 1, "instruments": {"i": {}}, "patterns": {"p": "C4:1e300"},
+                    "tracks": [{"instrument": "i", "play": ["p"]}]}})",
+            "/music/tracks/0/play/0 (pattern \"p\"):"},
+        BadCase{
+            R"({"name": "m", "music": {"tempo": 20, "beatsPerBar": 16, "bars": 512, "instruments": {}, "tracks": []}})",
+            "/: the clip rings for 24576 seconds, at most 600"},
+        BadCase{
+            R"({"name": "a", "length": 100, "layers": [{"notes": [[0, "C4", 59]], "repeat": {"count": 64, "every": 1}}],
+                    "comment": "64 notes of a minute each, for every layer below"})",
+            "/: the clip's notes sound for more than 3600 seconds"}));
 
 TEST(SynthJsonTest, NoteNames) {
   struct Case {

@@ -215,13 +215,18 @@ TEST_P(BrokenStoreTest, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenStoreTest,
-    ::testing::Values(BrokenCase{"NotADatabase", "this is not a database, just some words of text in a file", nullptr},
-                      BrokenCase{"TruncatedHeader", "SQLite format 3", nullptr},
-                      BrokenCase{"ForeignTables", nullptr, "CREATE TABLE scores (name TEXT, points INTEGER);"},
-                      BrokenCase{"WrongColumns", nullptr, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;"},
-                      BrokenCase{
-                          "UnknownVersion", nullptr,
-                          "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version = 7;"}),
+    ::testing::Values(
+        BrokenCase{"NotADatabase", "this is not a database, just some words of text in a file", nullptr},
+        BrokenCase{"TruncatedHeader", "SQLite format 3", nullptr},
+        BrokenCase{"ForeignTables", nullptr, "CREATE TABLE scores (name TEXT, points INTEGER);"},
+        BrokenCase{"WrongColumns", nullptr, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;"},
+        BrokenCase{"UnknownVersion", nullptr,
+                   "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version = 7;"},
+        // A view reads like the table, but every save into it fails.
+        BrokenCase{"PrefsIsAView", nullptr,
+                   "CREATE TABLE data (key TEXT, kind INTEGER, value); INSERT INTO data VALUES ('a', 0, 3);"
+                   "CREATE VIEW prefs AS SELECT key, kind, value FROM data; PRAGMA user_version = 1;"},
+        BrokenCase{"OnlyAView", nullptr, "CREATE VIEW prefs AS SELECT 'a' AS key, 0 AS kind, 3 AS value;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, DamagedPagesAreFoundAndTheFileMovedAside) {
@@ -274,6 +279,55 @@ TEST_F(KeyValueStoreTest, AFailedSaveSaysSoAndKeepsTheChangesForTheNextOne) {
   store.Close();
   EXPECT_EQ(KeyValueStore(dir).GetInt("level"), 3);
 }
+
+// A folder the game cannot write in (a read-only disk, another user's folder): the progress is read.
+class ReadOnlyFolderTest : public KeyValueStoreTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    KeyValueStoreTest::TearDown();
+  }
+  // The folder's journal files cannot be made: by the folder's permissions, or (for root, who may
+  // write anywhere) by folders standing where the journal's files would go.
+  void LockFolder() {
+    if (GetParam()) {
+      fs::create_directories(File().string() + "-wal");
+      fs::create_directories(File().string() + "-shm");
+    } else {
+      fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+  }
+};
+
+TEST_P(ReadOnlyFolderTest, SavedProgressIsReadAndNothingIsSaved) {
+  if (!GetParam() && geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
+  {
+    KeyValueStore store(dir);
+    store.SetInt("levelReached", 7);
+    store.SetString("name", "Ann");
+    ASSERT_TRUE(store.Save());
+  }
+  LockFolder();
+  KeyValueStore store;
+  EXPECT_TRUE(store.Open(dir));
+  EXPECT_TRUE(store.readOnly());
+  EXPECT_EQ(store.GetInt("levelReached"), 7);
+  EXPECT_EQ(store.GetString("name"), "Ann");
+  EXPECT_TRUE(LogMentions(Log::TakeRecent(), File().string(), "nothing is saved in this run"));
+  store.SetInt("levelReached", 8);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(Log::TakeRecent().empty()) << "said once, at the start";
+  store.Close();
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::remove(File().string() + "-wal");
+  fs::remove(File().string() + "-shm");
+  EXPECT_TRUE(BrokenFiles().empty());
+  EXPECT_EQ(KeyValueStore(dir).GetInt("levelReached"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyFolderTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "JournalBlocked" : "ReadOnlyPermissions"; });
 
 TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsTheStoreInMemory) {
   fs::create_directories(dir);

@@ -46,4 +46,24 @@ TEST_F(LevelScenarioTest, FieldsAndOperationsAnswerByTheirNames) {
   }
 }
 
+// Numbers at the ends of an int: refused with an error answer, or saturated where a score adds up.
+TEST_F(LevelScenarioTest, OperationsTakeNumbersAtTheEndsOfAnInt) {
+  ScenarioRunner runner(*engine);
+  runner.Execute(R"({"cmd":"frames","n":1})");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(
+        runner.Execute(R"({"cmd":"call","path":"#manager:PlayerStats","method":"addScore","args":[2147483647]})")
+            .value("ok", false));
+  EXPECT_EQ(runner.Execute(R"({"cmd":"get","path":"#manager:PlayerStats.currScore"})")["value"], 2147483647);
+  runner.Execute(R"({"cmd":"call","path":"#manager:PlayerStats","method":"addScore","args":[-2147483648]})");
+  runner.Execute(R"({"cmd":"call","path":"#manager:PlayerStats","method":"addScore","args":[-2147483648]})");
+  EXPECT_EQ(runner.Execute(R"({"cmd":"get","path":"#manager:PlayerStats.currScore"})")["value"], -2147483648LL);
+
+  json change = runner.Execute(R"({"cmd":"call","path":"#menu:GameMenu","method":"ChangeLevel","args":[2147483647]})");
+  EXPECT_TRUE(change.value("ok", false)) << "no such level: logged, and nothing happens";
+  bool named = false;
+  for (auto& line : Log::Recent()) named = named || line.find("No scene for level 2147483648") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 }  // namespace

@@ -30,8 +30,11 @@ class ShotSolverTest : public ::testing::Test {
     for (auto& entry : fs::directory_iterator(shipped / "settings"))
       if (entry.path().filename() != "build.json")
         fs::create_symlink(entry.path(), content / "settings" / entry.path().filename());
-    const std::string fixtures = std::string(HOLESHOT_TEST_FIXTURES) + "/scenes/";
-    json build = {{"scenes", {"scenes/start.json", fixtures + "solver_oneshot.json", fixtures + "solver_nowin.json"}}};
+    // The build list names files under the content folder only.
+    fs::create_directories(content / "levels");
+    for (const char* level : {"solver_oneshot.json", "solver_nowin.json"})
+      fs::copy_file(fs::path(HOLESHOT_TEST_FIXTURES) / "scenes" / level, content / "levels" / level);
+    json build = {{"scenes", {"scenes/start.json", "levels/solver_oneshot.json", "levels/solver_nowin.json"}}};
     std::ofstream(content / "settings" / "build.json") << build.dump();
   }
   static void TearDownTestSuite() { fs::remove_all(content); }
