@@ -19,7 +19,7 @@
 HOLESHOT_CONTENT_RULE(&CatapultPullCheck::Run);
 
 namespace {
-constexpr float kLongestPull = 2.f;       // the largest maxDragDistance any level can have
+constexpr float kLongestPull = 2.f;  // the largest maxDragDistance any level can have
 constexpr float kViewAspect = 540.f / 960.f;
 
 std::string Named(const GameObject& object) {

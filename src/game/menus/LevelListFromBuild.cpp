@@ -28,5 +28,7 @@ void LevelListFromBuild::Reflect(Reflector& r) {
 }
 
 void LevelListFromBuild::Describe(ClassBuilder& t) {
-  t.Summary("Fills the level-list template it names with the build indices from firstLevel on: the level list follows the build list.");
+  t.Summary(
+      "Fills the level-list template it names with the build indices from firstLevel on: the level list follows the "
+      "build list.");
 }
