@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/localisation/Localisation.h"
 #include "game/localisation/UITextLanguageOperator.h"
@@ -145,15 +147,59 @@ TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   EXPECT_TRUE(Shown("GameMenu::MusicNotyfyContainerObj")) << "the farewell, which then closes the game";
 }
 
-TEST_F(ShippedMenusTest, TheLevelListHasTheElevenLevelScenesAndOnlyTheFirstIsOpen) {
+// The level list follows the build list: every scene after the start scene is a level, in order,
+// and has its button; at a fresh start only the first is open.
+TEST_F(ShippedMenusTest, TheLevelListHasEveryLevelOfTheBuildListAndOnlyTheFirstIsOpen) {
+  const std::vector<int> levels = ShippedGame::LevelIndices();
+  ASSERT_GE(levels.size(), 11u);
   StartScene();
-  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json(levels));
   ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 0u) << "hidden until shown";
   Press("#play");
-  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 11u);
+  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), levels.size());
   std::vector<bool> open;
-  for (int i = 0; i < 11; ++i) open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
-  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false}));
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
+  std::vector<bool> expected(levels.size(), false);
+  expected[0] = true;
+  EXPECT_EQ(open, expected);
+}
+
+// English chosen in the menu reaches the texts the code writes at the next scene load: the next
+// level's intro and its HUD read in English; and the HUD's pop-ups come in English too.
+TEST_F(ShippedMenusTest, EnglishChosenInTheMenuReachesTheNextLevelsIntroAndHud) {
+  StartScene();
+  Frames(2);
+  Press("#flag");
+  Press("#flagEn");
+  Press("#play");
+  Do({{"cmd", "call"}, {"path", "#menu:GameMenu"}, {"method", "LoadLevelStr"}, {"args", {"1"}}});
+  Frames(2);
+  Do({{"cmd", "seconds"}, {"t", 1.0}});
+  const std::string mission = "GameMenu::HudContainerScriptStatic.missionIntroductionText";
+  EXPECT_EQ(Get(mission + ".text").get<std::string>().rfind("Level: 1\n", 0), 0u) << Get(mission + ".text");
+  Do({{"cmd", "seconds"}, {"t", 6.0}});
+  EXPECT_EQ(Get("GameMenu::HudContainerScriptStatic.PointsText.text"), "0\npoints");
+  Do({{"cmd", "call"}, {"path", "@PlayerStats"}, {"method", "addScore"}, {"args", {60}}});
+  Frames(3);
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  GameObject* popup = menu->hudElements.LevelCompletedText.get();
+  ASSERT_TRUE(popup && popup->activeInHierarchy()) << "the target-reached pop-up shows";
+  Text* text = popup->GetComponentInChildren<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Target reached!");
+}
+
+// A level opened directly at launch (holeshot --level 1) speaks the stored language from its intro on.
+TEST_F(ShippedMenusTest, ALevelOpenedDirectlyFollowsTheStoredLanguage) {
+  PlayerPrefsHook::SetInt("Language", 1);
+  Do({{"cmd", "load"}, {"index", 1}});
+  Do({{"cmd", "seconds"}, {"t", 1.0}});
+  const std::string mission = "GameMenu::HudContainerScriptStatic.missionIntroductionText";
+  EXPECT_EQ(Get(mission + ".text").get<std::string>().rfind("Level: 1\n", 0), 0u) << Get(mission + ".text");
+  Do({{"cmd", "seconds"}, {"t", 6.0}});
+  EXPECT_EQ(Get("GameMenu::HudContainerScriptStatic.PointsText.text"), "0\npoints");
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {
