@@ -1,153 +1,296 @@
-// The cost of playing a bundled level headless (simulated seconds per wall-clock second); one frame
-// of the busiest level's game logic alone, beside its bare Box2D step; and the aiming path beside
-// plain ray casts in the same level.
+// The game played headless, each figure beside its fair pair:
+// - BM_PlayLevelHeadless/N: frames of play of every bundled level (a ball launched whenever one
+//   waits, the level loaded again when it ends), as simulated seconds per wall-clock second; only
+//   frames with the HUD up are timed, and flight_share says in how many a ball was flying;
+// - BM_BusiestLevelPlayFrame: one such frame of the level with the most bodies;
+// - BM_BusiestLevelStep: that level's physics step with a ball in flight (our module's whole step)
+//   beside the same world copied onto bare Box2D, without our listener or filter;
+// - BM_PredictedPath/N: the aiming path of every bundled level over a fan of pulls, beside the
+//   very rays it cast, on a bare Box2D copy of the level.
+// Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true and read the medians.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/DataDir.h"
-#include "engine/app/Platform.h"
-#include "engine/audio/AudioModule.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ObjectPaths.h"
+#include "BareWorld.h"
+#include "LevelPlayer.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputModule.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UIModule.h"
-#include "game/ball/Ball.h"
-#include "game/menus/GameMenu.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "game/ball/PredictedPath.h"
 
 namespace {
 
-/// A bundled level loaded as the first scene of a run, played past its intro: the ball waits in
-/// the catapult.
-struct ShippedLevel {
-  static constexpr float kFrame = 1.f / 60.f;
-  Engine engine{HOLESHOT_CONTENT_DIR};
-  bool loaded = false;
-  explicit ShippedLevel(int buildIndex) {
-    Log::SetEchoToStderr(false);
-    GameMenu::OneStartShowMenu = true;
-    AppOptions options;
-    options.headless = true;
-    Platform::Install(engine, options);
-    loaded = engine.LoadNow(buildIndex);
-    for (int i = 0; loaded && i < 400; ++i) engine.Frame(kFrame);
-  }
-};
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// --- playing ---
 
 void BM_PlayLevelHeadless(benchmark::State& state) {
-  ShippedLevel level(static_cast<int>(state.range(0)));
-  if (!level.loaded) {
+  LevelPlayer player(static_cast<int>(state.range(0)));
+  if (!player.loaded()) {
     state.SkipWithError("the level did not load");
     return;
   }
-  Engine& engine = level.engine;
-  const float dt = ShippedLevel::kFrame;
-  int frame = 0;
+  Engine& engine = player.engine();
+  double played = 0.0;
+  long flying = 0;
   for (auto _ : state) {
-    // A shot every four seconds keeps a ball flying through most frames.
-    if (frame % 240 == 0) Input::QueuePointer(Input::PointerAction::Down, Input::worldToScreen({0.f, -3.1f}));
-    if (frame % 240 == 2) Input::QueuePointer(Input::PointerAction::Move, Input::worldToScreen({0.3f, -4.2f}));
-    if (frame % 240 == 12) Input::QueuePointer(Input::PointerAction::Up, Input::worldToScreen({0.3f, -4.2f}));
-    engine.Frame(dt);
-    ++frame;
+    // Frames that are not play (intro, end screens, the load after an end) run untimed.
+    bool play = false;
+    double t = 0.0;
+    while (!play) {
+      play = player.Prepare();
+      auto t0 = Clock::now();
+      engine.Frame(LevelPlayer::kFrame);
+      t = Seconds(t0, Clock::now());
+    }
+    played += t;
+    flying += LevelPlayer::BallInFlight() ? 1 : 0;
+    state.SetIterationTime(t);
   }
-  state.counters["realtime_factor"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * dt, benchmark::Counter::kIsRate);
+  double frames = static_cast<double>(state.iterations());
+  state.counters["realtime_factor"] = played > 0.0 ? frames * LevelPlayer::kFrame / played : 0.0;
+  state.counters["flight_share"] = frames > 0.0 ? static_cast<double>(flying) / frames : 0.0;
+  state.counters["shots"] = player.shots();
+  state.counters["plays"] = player.levelsPlayed();
 }
-BENCHMARK(BM_PlayLevelHeadless)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-constexpr int kBusiestLevel = 4;
-
-// Every module but physics: the frame is the components' updates, routines, input, UI and sound.
-void BM_BusiestLevelLogicFrame(benchmark::State& state) {
-  Log::SetEchoToStderr(false);
-  GameMenu::OneStartShowMenu = true;
-  Engine engine{HOLESHOT_CONTENT_DIR};
-  engine.AddModule(std::make_unique<InputModule>());
-  engine.AddModule(std::make_unique<RenderModule>(engine));
-  engine.AddModule(std::make_unique<UIModule>());
-  engine.AddModule(std::make_unique<AudioModule>(AudioSettings{engine.contentDir(), DataDir::current, true, ""}));
-  if (!engine.LoadNow(kBusiestLevel)) {
+void BM_BusiestLevelPlayFrame(benchmark::State& state) {
+  const LevelPlayer::Busiest& busiest = LevelPlayer::BusiestLevel();
+  LevelPlayer player(busiest.index);
+  if (!player.loaded()) {
     state.SkipWithError("the level did not load");
     return;
   }
-  for (int i = 0; i < 400; ++i) engine.Frame(ShippedLevel::kFrame);
-  for (auto _ : state) engine.Frame(ShippedLevel::kFrame);
+  long flying = 0;
+  for (auto _ : state) {
+    bool play = false;
+    double t = 0.0;
+    while (!play) {
+      play = player.Prepare();
+      auto t0 = Clock::now();
+      player.engine().Frame(LevelPlayer::kFrame);
+      t = Seconds(t0, Clock::now());
+    }
+    flying += LevelPlayer::BallInFlight() ? 1 : 0;
+    state.SetIterationTime(t);
+  }
+  state.counters["level"] = busiest.index;
+  state.counters["flight_share"] = static_cast<double>(flying) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BusiestLevelLogicFrame)->Unit(benchmark::kMicrosecond);
 
-// The same level's Box2D world stepped bare, with a ball in flight, as the physics module steps it.
-void BM_BusiestLevelBox2DStep(benchmark::State& state) {
-  ShippedLevel level(kBusiestLevel);
-  PhysicsModule* physics = PhysicsModule::Current();
-  if (!level.loaded || !physics) {
+// --- the physics step ---
+
+/// Steps of one flight compared, after which the level is played on to the next flight: a ball
+/// that is only stepped never reaches the end of its frame, where the game tidies up.
+constexpr int kStepsPerFlight = 50;
+
+void BM_BusiestLevelStep(benchmark::State& state) {
+  const LevelPlayer::Busiest& busiest = LevelPlayer::BusiestLevel();
+  LevelPlayer player(busiest.index);
+  if (!player.loaded()) {
     state.SkipWithError("the level did not load");
     return;
   }
-  Input::QueuePointer(Input::PointerAction::Down, Input::worldToScreen({0.f, -3.1f}));
-  level.engine.Frame(ShippedLevel::kFrame);
-  level.engine.Frame(ShippedLevel::kFrame);
-  Input::QueuePointer(Input::PointerAction::Move, Input::worldToScreen({0.3f, -4.2f}));
-  for (int i = 0; i < 10; ++i) level.engine.Frame(ShippedLevel::kFrame);
-  Input::QueuePointer(Input::PointerAction::Up, Input::worldToScreen({0.3f, -4.2f}));
-  for (int i = 0; i < 6; ++i) level.engine.Frame(ShippedLevel::kFrame);
-  b2World& world = physics->world();
-  for (auto _ : state) world.Step(Time::fixedDeltaTime, 8, 3);
-  state.counters["bodies"] = world.GetBodyCount();
+  double oursTotal = 0.0, bareTotal = 0.0;
+  std::unique_ptr<BareWorld> bare;
+  int left = 0;
+  int awake = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      bare.reset();
+      if (!player.PlayUntilFlight(3000)) {
+        state.SkipWithError("no ball took flight");
+        break;
+      }
+      bare = std::make_unique<BareWorld>(*PhysicsModule::Current());
+      // One step each first, so that both worlds start with their contacts made.
+      PhysicsModule::Current()->FixedStep();
+      bare->world().Step(Time::fixedDeltaTime, 8, 3);
+      left = kStepsPerFlight;
+      state.ResumeTiming();
+    }
+    PhysicsModule* ours = PhysicsModule::Current();
+    auto t0 = Clock::now();
+    bare->world().Step(Time::fixedDeltaTime, 8, 3);
+    auto t1 = Clock::now();
+    ours->FixedStep();
+    auto t2 = Clock::now();
+    oursTotal += Seconds(t1, t2);
+    bareTotal += Seconds(t0, t1);
+    state.SetIterationTime(Seconds(t1, t2));
+    if (--left == 0) {
+      awake = 0;
+      for (b2Body* b = bare->world().GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() ? 1 : 0;
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursTotal / n * 1e6;
+  state.counters["bare_us"] = bareTotal / n * 1e6;
+  state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
+  state.counters["level"] = busiest.index;
+  state.counters["bodies"] = busiest.bodies;
+  state.counters["awake"] = awake;
 }
-BENCHMARK(BM_BusiestLevelBox2DStep)->Unit(benchmark::kMicrosecond);
 
-// The aiming aid at full pull in a bundled level, beside 32 plain ray casts of the same world.
+// --- the predicted path ---
+
+/// One ray of a path, as the path cast it.
+struct Ray {
+  Vec2 origin, direction;
+  float distance;
+  bool first;
+};
+
+/// The ball of a level held in the catapult, and a fan of pulls to aim it along.
 struct AimedLevel {
-  ShippedLevel level{1};
+  static constexpr int kAims = 12;
+  static constexpr std::uint32_t kSeed = 7;
+  LevelPlayer player;
   Ball* ball = nullptr;
-  AimedLevel() {
-    if (!level.loaded) return;
-    Engine& engine = level.engine;
-    Input::QueuePointer(Input::PointerAction::Down, Input::worldToScreen({0.f, -3.1f}));
-    engine.Frame(ShippedLevel::kFrame);
-    engine.Frame(ShippedLevel::kFrame);
-    Input::QueuePointer(Input::PointerAction::Move, Input::worldToScreen({0.4f, -5.5f}));
-    for (int i = 0; i < 10; ++i) engine.Frame(ShippedLevel::kFrame);
-    GameObject* held = ObjectPaths::FindById("ball");
-    ball = held ? held->GetComponent<Ball>() : nullptr;
+  std::vector<Vec2> aims;
+
+  explicit AimedLevel(int index) : player(index) {
+    if (!player.loaded()) return;
+    Engine& engine = player.engine();
+    for (int i = 0; i < 600 && !player.Prepare(); ++i) engine.Frame(LevelPlayer::kFrame);
+    // Prepare pressed the ball; the pull follows over the next frames.
+    for (int i = 0; i < 10; ++i) {
+      player.Prepare();
+      engine.Frame(LevelPlayer::kFrame);
+    }
+    for (Ball* b : Object::FindObjectsOfType<Ball>())
+      if (b->isPressed && !b->isPushed) ball = b;
+    if (!ball) return;
+    Vec2 anchor = ball->hook->position();
+    for (int i = 0; i < kAims; ++i) {
+      float turn = -0.5f + 1.0f * static_cast<float>(i) / (kAims - 1);
+      aims.push_back(anchor + Vec2{std::sin(turn), -std::cos(turn)} * LevelPlayer::kPull);
+    }
+  }
+
+  /// Puts the ball at an aim and starts the shimmer draws where they start for every path. The
+  /// first draw after seeding fills the generator's whole state, which in play happens once in
+  /// hundreds of draws: it is drawn here, outside the measured part.
+  void Aim(Vec2 at) {
+    ball->rb->SetPosition(at);
+    PhysicsModule::Current()->SyncPending();
+    Random::InitState(kSeed);
+    benchmark::DoNotOptimize(Random::value());
   }
 };
 
-void BM_PredictedPath(benchmark::State& state) {
-  AimedLevel level;
-  if (!level.ball) {
-    state.SkipWithError("no ball in the catapult");
-    return;
+/// The nearest fixture that the path would bounce off, on the bare copy: the same rule as the
+/// ball's, read from the copy's tags.
+class PathRay final : public b2RayCastCallback {
+ public:
+  PathRay(const BareWorld& bare, const Ball& ball, bool first) : bare_(bare), ball_(ball), first_(first) {}
+  float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+    const BareWorld::Tag& t = bare_.TagOf(f);
+    if (f->IsSensor() || t.usedByEffector || t.layer == 8 || t.layer == 2 || t.object == &ball_.gameObject() ||
+        (t.body && t.body == ball_.rb.get()) || (first_ && t.placefield))
+      return -1.f;
+    hit = f;
+    return fraction;
   }
-  for (auto _ : state) level.ball->CheckTrajectoryHit();
-  state.counters["vertices"] = static_cast<double>(level.ball->HitBallPoints.size());
-}
-BENCHMARK(BM_PredictedPath)->Unit(benchmark::kMicrosecond);
+  b2Fixture* hit = nullptr;
 
-void BM_RayCasts32(benchmark::State& state) {
-  AimedLevel level;
+ private:
+  const BareWorld& bare_;
+  const Ball& ball_;
+  bool first_;
+};
+
+// Out of line, so that an instruction count (callgrind --toggle-collect) finds both sides by name.
+[[gnu::noinline]] void CastBare(BareWorld& bare, const Ball& ball, const std::vector<Ray>& rays) {
+  for (const Ray& r : rays) {
+    PathRay cb(bare, ball, r.first);
+    Vec2 end = r.origin + r.direction * r.distance;
+    bare.world().RayCast(&cb, {r.origin.x, r.origin.y}, {end.x, end.y});
+    benchmark::DoNotOptimize(cb.hit);
+  }
+}
+
+void BM_PredictedPath(benchmark::State& state) {
+  AimedLevel level(static_cast<int>(state.range(0)));
   if (!level.ball) {
     state.SkipWithError("no ball in the catapult");
     return;
   }
-  Vec2 origin = level.ball->transform().position();
-  for (auto _ : state) {
-    for (int i = 0; i < 32; ++i) {
-      float a = 0.3f + 0.08f * static_cast<float>(i);
-      benchmark::DoNotOptimize(Physics2D::Raycast(origin, {std::cos(a), std::sin(a)}, 12.8f));
-    }
+  Ball& ball = *level.ball;
+  // The rays each aim's path casts, recorded once through the ball's own cast.
+  std::vector<std::vector<Ray>> rays;
+  long vertices = 0;
+  for (Vec2 aim : level.aims) {
+    level.Aim(aim);
+    std::vector<Ray>& list = rays.emplace_back();
+    auto* circle = ball.GetComponent<CircleCollider2D>();
+    PredictedPath::Result path = PredictedPath::Compute(
+        ball.rb->position(), ball.hook->position(), Ball::maxDragDistance, circle ? circle->radius : 0.f,
+        [&](Vec2 o, Vec2 d, float distance, bool first) {
+          // A ray of no direction is no cast, for us as for Box2D.
+          if (d.normalized() != Vec2{}) list.push_back({o, d.normalized(), distance, first});
+          return ball.PathCast(o, d, distance, first);
+        },
+        [] { return Random::Range(0, 3); });
+    vertices += static_cast<long>(path.points.size());
   }
+  BareWorld bare(*PhysicsModule::Current());
+  double oursTotal = 0.0, bareTotal = 0.0;
+  for (auto _ : state) {
+    double ours = 0.0, plain = 0.0;
+    for (std::size_t a = 0; a < level.aims.size(); ++a) {
+      level.Aim(level.aims[a]);
+      auto t0 = Clock::now();
+      CastBare(bare, ball, rays[a]);
+      auto t1 = Clock::now();
+      ball.CheckTrajectoryHit();
+      auto t2 = Clock::now();
+      plain += Seconds(t0, t1);
+      ours += Seconds(t1, t2);
+    }
+    oursTotal += ours;
+    bareTotal += plain;
+    state.SetIterationTime(ours);
+  }
+  long rayCount = 0;
+  for (auto& list : rays) rayCount += static_cast<long>(list.size());
+  double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursTotal / n * 1e6;
+  state.counters["bare_us"] = bareTotal / n * 1e6;
+  state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
+  state.counters["rays"] = static_cast<double>(rayCount);
+  state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_RayCasts32)->Unit(benchmark::kMicrosecond);
+
+// Every level of the build list, as the list stands when the program starts.
+const bool registered = [] {
+  for (int index : LevelPlayer::BundledLevels()) {
+    benchmark::RegisterBenchmark("BM_PlayLevelHeadless", BM_PlayLevelHeadless)
+        ->Arg(index)
+        ->UseManualTime()
+        ->Iterations(20000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PredictedPath", BM_PredictedPath)
+        ->Arg(index)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace
+
+BENCHMARK(BM_BusiestLevelPlayFrame)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelStep)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);

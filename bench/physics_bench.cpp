@@ -1,4 +1,5 @@
-// One physics step of our components next to the same world built directly on Box2D.
+// One physics step of our components next to the same world built directly on Box2D: a made-up
+// room, piles of balls awake (poured again before they sleep) and asleep, and ray casts.
 // Each iteration steps both worlds, so that both columns see the same machine noise; the
 // iteration time reported is ours, with bare_us and ratio as counters. Run with
 // --benchmark_repetitions=N --benchmark_report_aggregates_only=true for medians.
@@ -92,6 +93,12 @@ class TwinWorlds {
     }
   }
   b2World& bare() { return bare_; }
+  int AwakeOurs() {
+    int awake = 0;
+    for (b2Body* b = module_->world().GetBodyList(); b; b = b->GetNext())
+      awake += b->GetType() == b2_dynamicBody && b->IsAwake() ? 1 : 0;
+    return awake;
+  }
 
  private:
   std::unique_ptr<Engine> engine_;
@@ -156,12 +163,71 @@ void BM_LevelStep(benchmark::State& state) {
       state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
 }
 
-void BM_PileStep(benchmark::State& state) {
+int AwakeBodies(b2World& world) {
+  int awake = 0;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    awake += b->GetType() == b2_dynamicBody && b->IsAwake() ? 1 : 0;
+  return awake;
+}
+
+/// Steps of one pour measured awake: the pile is poured anew after them, before it falls asleep.
+constexpr int kAwakeSteps = 150;
+
+// An awake pile: the balls poured and falling together, poured again every kAwakeSteps steps (the
+// pouring not timed). awake_share says how many balls were awake at the end of each pour.
+void BM_PileStepAwake(benchmark::State& state) {
+  const int balls = static_cast<int>(state.range(0));
+  std::unique_ptr<TwinWorlds> w;
+  int left = 0;
+  double awakeSum = 0.0;
+  int pours = 0;
+  using Clock = std::chrono::steady_clock;
+  double oursTotal = 0.0, bareTotal = 0.0;
+  for (auto _ : state) {
+    if (left == 0) {
+      if (w) {
+        awakeSum += static_cast<double>(AwakeBodies(w->bare())) / balls;
+        ++pours;
+      }
+      w.reset();
+      w = std::make_unique<TwinWorlds>();
+      BuildPile(*w, balls);
+      w->Warm(30);
+      left = kAwakeSteps;
+    }
+    auto t0 = Clock::now();
+    w->StepBare();
+    auto t1 = Clock::now();
+    w->StepOurs();
+    auto t2 = Clock::now();
+    double o = std::chrono::duration<double>(t2 - t1).count();
+    oursTotal += o;
+    bareTotal += std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(o);
+    --left;
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursTotal / n * 1e6;
+  state.counters["bare_us"] = bareTotal / n * 1e6;
+  state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
+  state.counters["awake_share"] = pours > 0 ? awakeSum / pours : 1.0;
+}
+
+// A pile left to settle until every ball sleeps in both worlds: what is left of a step is walking
+// the contact lists, and our per-step check.
+void BM_PileStepAsleep(benchmark::State& state) {
+  const int balls = static_cast<int>(state.range(0));
   TwinWorlds w;
-  BuildPile(w, static_cast<int>(state.range(0)));
-  w.Warm(30);  // the pile is falling together, as when it was just poured
+  BuildPile(w, balls);
+  int steps = 0;
+  while (steps < 20000 && (AwakeBodies(w.bare()) > 0 || w.AwakeOurs() > 0)) {
+    w.Warm(50);
+    steps += 50;
+  }
   Measure(
       state, [&] { w.StepOurs(); }, [&] { w.StepBare(); });
+  state.counters["settled_after"] = steps;
+  state.counters["awake"] = AwakeBodies(w.bare());
 }
 
 class Nearest final : public b2RayCastCallback {
@@ -204,5 +270,6 @@ void BM_Raycast32(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PileStep)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PileStepAwake)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PileStepAsleep)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast32)->UseManualTime()->Unit(benchmark::kMicrosecond);

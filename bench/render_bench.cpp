@@ -1,18 +1,23 @@
-// Frame cost of the software renderer at 540 x 960 and the cost of rasterising the sprite set.
+// Frame cost of the software renderer at 540 x 960: the game's real screens (the main menu, the
+// level select, the busiest level with a ball in flight), made-up scenes of each kind of element,
+// and the cost of rasterising the sprite set. The goal: every real screen within 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "LevelPlayer.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
+#include "game/menus/GameMenu.h"
 
 namespace {
 
@@ -96,6 +101,67 @@ BENCHMARK(BM_RenderFrame)
     ->Args({0, 50, 0})
     ->Args({0, 0, 200})
     ->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+/// Draws one frame of a real screen after each frame of the game, so that every drawn frame is a
+/// new one (animations, a flying ball); only the drawing is timed.
+template <class NextFrame>
+void DrawScreen(benchmark::State& state, Engine& engine, NextFrame next) {
+  auto* render = engine.GetModule<RenderModule>();
+  render->DrawFrame();  // rasterises what the screen shows once, as its first frame does
+  for (auto _ : state) {
+    next();
+    auto t0 = Clock::now();
+    render->DrawFrame();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+
+/// The start scene as a player first sees it, or its level select.
+void BM_RenderMenu(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  GameMenu::OneStartShowMenu = true;
+  Engine engine(HOLESHOT_CONTENT_DIR);
+  AppOptions options;
+  options.headless = true;
+  Platform::Install(engine, options);
+  if (!engine.LoadNow(0)) {
+    state.SkipWithError("the start scene did not load");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) engine.Frame(LevelPlayer::kFrame);
+  GameMenu* menu = GameMenu::instance();
+  if (!menu) {
+    state.SkipWithError("no menu");
+    return;
+  }
+  if (state.range(0) == 1) menu->LevelSelectContainer();
+  // Past the screen's opening animations.
+  for (int i = 0; i < 120; ++i) engine.Frame(LevelPlayer::kFrame);
+  state.SetLabel(state.range(0) == 1 ? "level select" : "main menu");
+  DrawScreen(state, engine, [&] { engine.Frame(LevelPlayer::kFrame); });
+}
+BENCHMARK(BM_RenderMenu)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The bundled level with the most bodies, played with a ball in flight most of the time.
+void BM_RenderBusiestLevel(benchmark::State& state) {
+  const int busiest = LevelPlayer::BusiestLevel().index;
+  LevelPlayer player(busiest);
+  if (!player.loaded() || !player.PlayUntilFlight(3000)) {
+    state.SkipWithError("the level did not load, or no ball flew");
+    return;
+  }
+  long flying = 0;
+  DrawScreen(state, player.engine(), [&] {
+    player.Prepare();
+    player.engine().Frame(LevelPlayer::kFrame);
+    flying += LevelPlayer::BallInFlight() ? 1 : 0;
+  });
+  state.counters["level"] = busiest;
+  state.counters["flight_share"] = static_cast<double>(flying) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderBusiestLevel)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 void BM_RasteriseSpriteSet(benchmark::State& state) {
   Log::SetEchoToStderr(false);

@@ -30,6 +30,8 @@ int App::Main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Start this level (build index)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
   cli.add_flag("--headless", options.headless, "No window and no sound device");
+  cli.add_flag("--no-vsync", options.noVsync, "Run the window uncapped: no vsync, no wait between frames");
+  cli.add_flag("--fps", options.fps, "Log the window's frame times every second");
   cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log");
   cli.add_option("--content", contentDir, "Content folder");
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");

@@ -12,6 +12,10 @@ struct AppOptions {
   bool seedGiven = false;
   bool headless = false;
   bool fullscreen = false;
+  /// The window's loop runs uncapped: no vsync and no wait for the next 60th of a second.
+  bool noVsync = false;
+  /// The window's loop logs its frame times every second.
+  bool fps = false;
   int level = -1;
   int frames = -1;
   std::string screenshot;

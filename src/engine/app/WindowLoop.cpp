@@ -1,10 +1,14 @@
 #include "engine/app/WindowLoop.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "engine/app/FrameTimes.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +24,14 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 RenderModule* CurrentRenderModule() {
   Engine* engine = Engine::Current();
   return engine ? engine->GetModule<RenderModule>() : nullptr;
+}
+
+// What the run held at its peak and what our caches hold at its end, so that the log tells our own
+// memory from the rest (the graphics driver, the sound device, the libraries).
+void LogMemory(const Graphics& graphics) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  Log::Info("memory: peak " + std::to_string(usage.ru_maxrss / 1024) + " MB; " + graphics.CacheReport());
 }
 
 bool DummyVideo() {
@@ -51,7 +63,8 @@ void WindowLoop::Install() {
       error = "no render module";
       return nullptr;
     }
-    if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error)) return nullptr;
+    if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error, !options.noVsync))
+      return nullptr;
     return [render] {
       SDL_PumpEvents();
       render->graphics().Present();
@@ -71,7 +84,7 @@ int WindowLoop::Run(Engine& engine, const AppOptions& options) {
   WindowLoop loop(engine, *render, options);
   if (options.headless || DummyVideo()) return loop.Headless();
   std::string error;
-  if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error)) {
+  if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error, !options.noVsync)) {
     Log::Error(error);
     return 1;
   }
@@ -82,6 +95,7 @@ int WindowLoop::Headless() {
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame)
     engine_.Frame(options_.frameTime);
   int code = options_.screenshot.empty() || SaveScreenshot() ? 0 : 1;
+  LogMemory(render_.graphics());
   engine_.SendApplicationQuit();
   return code;
 }
@@ -89,14 +103,17 @@ int WindowLoop::Headless() {
 int WindowLoop::Loop() {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  double work = 0.0;
   int code = 0;
   bool saved = false;
+  FrameTimes times(options_.fps);
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     PollEvents();
     if (engine_.quitRequested()) break;
     Uint64 now = SDL_GetPerformanceCounter();
     // The very first frame has no real duration yet; give it one nominal frame.
     float dt = frame == 0 ? static_cast<float>(kFrameSeconds) : static_cast<float>(now - last) / frequency;
+    if (frame > 0) times.Add(static_cast<double>(now - last) / frequency, work);
     last = now;
     engine_.Frame(dt);
     bool lastFrame = options_.frames >= 0 && frame + 1 == options_.frames;
@@ -106,9 +123,13 @@ int WindowLoop::Loop() {
     }
     render_.graphics().Present();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-    // Without vsync (a software renderer) the loop would spin; hold it near 60 frames a second.
-    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+    work = spent;
+    // Without vsync (a software renderer) the loop would spin; hold it near 60 frames a second,
+    // unless it was asked to run uncapped.
+    if (!options_.noVsync && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
   }
+  times.Finish();
+  LogMemory(render_.graphics());
   // A window closed before the asked-for frame still leaves its last frame, drawn afresh.
   if (!saved && !options_.screenshot.empty()) {
     std::string error;

@@ -20,6 +20,8 @@ ObjectTable::Id ObjectTable::Register(Object* object) {
   } else {
     index = static_cast<std::uint32_t>(slots.size());
     slots.emplace_back();
+    first_ = slots.data();
+    count_ = static_cast<std::uint32_t>(slots.size());
   }
   slots[index].object = object;
   return (static_cast<Id>(slots[index].generation) << 32) | index;

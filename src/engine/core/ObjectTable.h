@@ -15,9 +15,8 @@ class ObjectTable final {
   static Object* Find(Id id) {
     auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
     auto generation = static_cast<std::uint32_t>(id >> 32);
-    auto& slots = Slots();
-    if (index == 0 || index >= slots.size()) return nullptr;
-    const Slot& s = slots[index];
+    if (index == 0 || index >= count_) return nullptr;
+    const Slot& s = first_[index];
     return s.generation == generation ? s.object : nullptr;
   }
 
@@ -27,5 +26,9 @@ class ObjectTable final {
     std::uint32_t generation = 1;
   };
   static std::vector<Slot>& Slots();
+  // Every Ref read goes through Find: it reads the slots through these, which need no guarded
+  // static and are set whenever the slots grow (plain values, ready before any initialiser runs).
+  static inline const Slot* first_ = nullptr;
+  static inline std::uint32_t count_ = 0;
   static std::vector<std::uint32_t>& FreeList();
 };

@@ -22,6 +22,10 @@ bool Accepts(b2Fixture* f, int layerMask, bool hitTriggers) {
   return (layerMask >> (c->gameObject().layer & 31) & 1) != 0;
 }
 
+bool Contains(const b2AABB& box, b2Vec2 p) {
+  return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
+}
+
 PhysicsModule* ReadyModule() {
   PhysicsModule* m = PhysicsModule::Current();
   if (m) m->SyncPending();
@@ -36,6 +40,8 @@ struct TreeRay {
   bool triggers;
   bool startInside;
   bool nearestOnly;
+  /// A further test of the caller's, or null.
+  const Physics2D::ColliderTest* accept;
   b2Vec2 origin;
   b2Vec2 unit;
   struct Hit {
@@ -49,16 +55,18 @@ struct TreeRay {
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
     b2Fixture* f = proxy->fixture;
-    if (!Accepts(f, mask, triggers)) return input.maxFraction;
+    // The shape first: most fixtures a long ray passes near are missed, and need no filtering.
+    // A miss still counts when the ray starts inside, which only a box around the origin can be.
     b2RayCastOutput out;
     Hit hit{ColliderOf(f), 0.f, origin, -unit};
     if (f->RayCast(&out, input, proxy->childIndex)) {
       hit.fraction = out.fraction;
       hit.point = input.p1 + out.fraction * (input.p2 - input.p1);
       hit.normal = out.normal;
-    } else if (!startInside || !f->TestPoint(origin)) {
+    } else if (!startInside || !Contains(proxy->aabb, origin) || !f->TestPoint(origin)) {
       return input.maxFraction;
     }
+    if (!Accepts(f, mask, triggers) || (accept && !(*accept)(*hit.collider))) return input.maxFraction;
     if (nearestOnly) {
       nearest = hit;
       return hit.fraction;
@@ -162,6 +170,18 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
   ray.mask = layerMask;
   ray.triggers = hitTriggers;
   ray.nearestOnly = true;
+  float castLength = 0.f;
+  if (!Trace(ray, origin, direction, distance, castLength) || !ray.nearest.collider) return {};
+  return ToHit(ray.nearest, distance, castLength);
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers,
+                                const ColliderTest& accept) {
+  TreeRay ray{};
+  ray.mask = layerMask;
+  ray.triggers = hitTriggers;
+  ray.nearestOnly = true;
+  ray.accept = &accept;
   float castLength = 0.f;
   if (!Trace(ray, origin, direction, distance, castLength) || !ray.nearest.collider) return {};
   return ToHit(ray.nearest, distance, castLength);

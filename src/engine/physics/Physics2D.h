@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -25,6 +26,12 @@ class Physics2D final {
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
                               int layerMask = DefaultRaycastLayers);
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers);
+  /// Which colliders a query may report.
+  using ColliderTest = std::function<bool(const Collider2D&)>;
+  /// The nearest hit among the colliders `accept` takes: what the first accepted hit of RaycastAll
+  /// would be, without collecting and sorting every hit behind it.
+  static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers,
+                              const ColliderTest& accept);
   /// Every hit along the ray, nearest first.
   static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = Infinity,
                                               int layerMask = DefaultRaycastLayers);

@@ -25,7 +25,7 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr int kMaxSpritePixels = Graphics::kMaxRasterPixels;
 // Posed copies are for sprites of ordinary size; huge ones are drawn directly instead.
 constexpr long kMaxPosePixels = 512L * 512L;
-constexpr std::size_t kPosePixelBudget = 16u * 1024u * 1024u;
+constexpr std::size_t kPosePixelBudget = Graphics::kPoseCacheBytes / 4;
 constexpr std::size_t kMaxPoses = 2048;
 // Sprites placed beyond this many pixels from the target's corner are far off any screen.
 constexpr float kMaxPlacement = 1e7f;
@@ -110,7 +110,7 @@ bool Graphics::OpenOffscreen(int w, int h, std::string& error) {
   return true;
 }
 
-bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error) {
+bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error, bool vsync) {
   if (!videoStarted_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -125,7 +125,7 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!renderer_) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "): using the software renderer");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -138,6 +138,8 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  Log::Info(std::string("renderer: ") + info.name + (software_ ? " (software)" : "") +
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
   target_ = ++targetCounter;
   Screen::fullScreen = fullScreen;
   UpdateSize();
@@ -200,7 +202,9 @@ SDL_Texture* Graphics::Sprite(const std::string& name, int w, int h) {
   }
   SDL_Texture* texture = Rasterise(name, w, h);
   // A missing sprite is remembered as null so that it is neither read nor logged again.
-  sprites_[key] = {texture, ++useClock_};
+  std::size_t bytes = texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
+  sprites_[key] = {texture, ++useClock_, bytes};
+  spriteBytes_ += bytes;
   EvictSprites();
   return texture;
 }
@@ -225,10 +229,11 @@ SDL_Texture* Graphics::Rasterise(const std::string& name, int w, int h) {
 }
 
 void Graphics::EvictSprites() {
-  while (sprites_.size() > kMaxCachedSprites) {
+  while (sprites_.size() > 1 && (sprites_.size() > kMaxCachedSprites || spriteBytes_ > kSpriteCacheBytes)) {
     auto oldest = std::min_element(sprites_.begin(), sprites_.end(),
                                    [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
     if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    spriteBytes_ -= oldest->second.bytes;
     sprites_.erase(oldest);
   }
 }
@@ -237,6 +242,7 @@ void Graphics::ClearSprites() {
   for (auto& [key, sprite] : sprites_)
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
   sprites_.clear();
+  spriteBytes_ = 0;
 }
 
 TTF_Font* Graphics::Font(int pixelSize, bool bold) {
@@ -317,11 +323,14 @@ Graphics::TextTexture Graphics::Text(const std::string& utf8, int pixelSize, boo
         text = {};
     }
   }
-  texts_[key] = {text, ++useClock_};
-  while (texts_.size() > kMaxCachedTexts) {
+  std::size_t bytes = static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height) * 4;
+  texts_[key] = {text, ++useClock_, bytes};
+  textBytes_ += bytes;
+  while (texts_.size() > 1 && (texts_.size() > kMaxCachedTexts || textBytes_ > kTextCacheBytes)) {
     auto oldest = std::min_element(texts_.begin(), texts_.end(),
                                    [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
     if (oldest->second.text.texture) SDL_DestroyTexture(oldest->second.text.texture);
+    textBytes_ -= oldest->second.bytes;
     texts_.erase(oldest);
   }
   return text;
@@ -331,6 +340,7 @@ void Graphics::ClearTexts() {
   for (auto& [key, cached] : texts_)
     if (cached.text.texture) SDL_DestroyTexture(cached.text.texture);
   texts_.clear();
+  textBytes_ = 0;
 }
 
 Vec2 Graphics::DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold) {
@@ -608,6 +618,15 @@ SDL_Texture* Graphics::Bake(SDL_Texture* upright, int w, int h, Color tint, floa
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+std::string Graphics::CacheReport() const {
+  auto mb = [](std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "caches: %zu rasters %.1f MB, %zu posed copies %.1f MB, %zu texts %.1f MB, %zu fonts", sprites_.size(),
+                mb(spriteBytes_), poses_.size(), mb(posePixels_ * 4), texts_.size(), mb(textBytes_), fonts_.size());
+  return line;
 }
 
 void Graphics::ClearPoses() {

@@ -46,9 +46,9 @@ class Graphics final {
   // --- targets, for the render module and the window loop ---
   /// Software rendering into a surface of w x h pixels; false with an error text when it fails.
   bool OpenOffscreen(int w, int h, std::string& error);
-  /// A resizable, high-DPI window with an accelerated renderer (vsync), or the software one when
-  /// no accelerated renderer is available.
-  bool OpenWindow(int w, int h, bool fullScreen, std::string& error);
+  /// A resizable, high-DPI window with an accelerated renderer (vsync unless told otherwise), or
+  /// the software one when no accelerated renderer is available.
+  bool OpenWindow(int w, int h, bool fullScreen, std::string& error, bool vsync = true);
   bool hasWindow() const { return window_ != nullptr; }
   SDL_Window* window() { return window_; }
   /// Switches between full screen (desktop resolution) and a window.
@@ -67,6 +67,15 @@ class Graphics final {
   std::size_t cachedSpriteCount() const { return sprites_.size(); }
   /// Largest number of rasterised textures kept; the least recently drawn go first.
   static constexpr std::size_t kMaxCachedSprites = 768;
+  /// Pixel memory each cache keeps at most, in bytes (4 a pixel): rasters, posed copies and texts,
+  /// 36 MB together. The least recently drawn go first; the newest entry always stays.
+  static constexpr std::size_t kSpriteCacheBytes = 16u << 20;
+  static constexpr std::size_t kPoseCacheBytes = 16u << 20;
+  static constexpr std::size_t kTextCacheBytes = 4u << 20;
+  /// Pixel memory the caches hold now, in bytes.
+  std::size_t cachedBytes() const { return spriteBytes_ + posePixels_ * 4 + textBytes_; }
+  /// One line on what the caches hold (entries and megabytes of each), for the log.
+  std::string CacheReport() const;
 
   /// A target's textures die with it; this number changes whenever a new target is opened.
   std::uint64_t targetId() const { return target_; }
@@ -123,6 +132,7 @@ class Graphics final {
   struct CachedSprite {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUse = 0;
+    std::size_t bytes = 0;
   };
   struct Overlay {
     int id;
@@ -132,6 +142,7 @@ class Graphics final {
   struct CachedText {
     TextTexture text;
     std::uint64_t lastUse = 0;
+    std::size_t bytes = 0;
   };
   struct Pose {
     SDL_Texture* texture = nullptr;
@@ -175,6 +186,8 @@ class Graphics final {
   std::map<TextKey, CachedText> texts_;
   std::map<PoseKey, Pose> poses_;
   std::size_t posePixels_ = 0;
+  std::size_t spriteBytes_ = 0;
+  std::size_t textBytes_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::set<std::string> logged_;
   std::vector<Overlay> overlays_;

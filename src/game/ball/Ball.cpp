@@ -446,30 +446,33 @@ Routine Ball::PredictedPathRoutine() {
     if (line) line->gameObject().SetActive(false);
 }
 
-bool Ball::IsOwnCollider(const RaycastHit2D& hit) const {
-  Collider2D* c = hit.collider();
-  if (!c) return false;
-  return &c->gameObject() == &gameObject() || (rb && c->attachedRigidbody() == rb.get());
+bool Ball::IsOwnCollider(const Collider2D& c) const {
+  return &c.gameObject() == &gameObject() || (rb && c.attachedRigidbody() == rb.get());
+}
+
+RaycastHit2D Ball::PathCast(Vec2 origin, Vec2 direction, float distance, bool first) const {
+  // Only the nearest acceptable hit matters, so the cast stops there rather than listing every hit.
+  return Physics2D::Raycast(origin, direction, distance, Physics2D::DefaultRaycastLayers, false,
+                            [this, first](const Collider2D& c) {
+                              if (c.usedByEffector || c.isTrigger || IsOwnCollider(c) || c.gameObject().layer == 8)
+                                return false;
+                              return !first || !c.gameObject().CompareTag("Placefield");
+                            });
 }
 
 void Ball::CheckTrajectoryHit() {
   if (!rb || !hook) return;
   auto cast = [this](Vec2 origin, Vec2 direction, float distance, bool first) {
-    for (RaycastHit2D& hit : Physics2D::RaycastAll(origin, direction, distance)) {
-      Collider2D* c = hit.collider();
-      if (!c || c->usedByEffector || c->isTrigger || IsOwnCollider(hit) || c->gameObject().layer == 8) continue;
-      if (first && c->gameObject().CompareTag("Placefield")) continue;
-      return hit;
-    }
-    return RaycastHit2D{};
+    return PathCast(origin, direction, distance, first);
   };
   auto* circle = GetComponent<CircleCollider2D>();
-  PredictedPath::Result path =
-      PredictedPath::Compute(rb->position(), hook->position(), maxDragDistance, circle ? circle->radius : 0.f, cast,
-                             [] { return Random::Range(0, 3); });
-  HitBallPoints = std::move(path.points);
-  PercentPointsArr = std::move(path.percents);
-  totalDistInThisTrajectory = path.totalDistance;
+  PredictedPath::Compute(
+      rb->position(), hook->position(), maxDragDistance, circle ? circle->radius : 0.f, cast,
+      [] { return Random::Range(0, 3); }, path_);
+  // The path is computed many times a second: the lists trade places rather than being made anew.
+  std::swap(HitBallPoints, path_.points);
+  std::swap(PercentPointsArr, path_.percents);
+  totalDistInThisTrajectory = path_.totalDistance;
 }
 
 void Ball::RenderLineObject() {
@@ -588,15 +591,14 @@ Routine Ball::WallLookAhead() {
   VisualCollided = false;
   Vec2 direction = Mathf::Unit(BodyVelocity());
   if (direction == Vec2{}) co_return;
-  for (RaycastHit2D& hit : Physics2D::RaycastAll(BodyPosition(), direction, kFarAway)) {
-    Collider2D* c = hit.collider();
-    if (!c || c->usedByEffector || c->isTrigger || hit.distance >= kFarAway || IsOwnCollider(hit)) continue;
-    NextCollidepoint = hit.centroid;
-    NextCollideNormal = hit.normal;
-    CollisionTrailLength = hit.distance;
-    VisualCollided = true;
-    co_return;
-  }
+  RaycastHit2D hit = Physics2D::Raycast(
+      BodyPosition(), direction, kFarAway, Physics2D::DefaultRaycastLayers, false,
+      [this](const Collider2D& c) { return !c.usedByEffector && !c.isTrigger && !IsOwnCollider(c); });
+  if (!hit || hit.distance >= kFarAway) co_return;
+  NextCollidepoint = hit.centroid;
+  NextCollideNormal = hit.normal;
+  CollisionTrailLength = hit.distance;
+  VisualCollided = true;
 }
 
 Routine Ball::ImpactTrail() {

@@ -9,7 +9,9 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "game/ball/DestroyType.h"
+#include "game/ball/PredictedPath.h"
 
+class Collider2D;
 class Collision2D;
 class GameConditions;
 class LineRenderer;
@@ -152,6 +154,9 @@ class Ball final : public Component {
   void CalculateNextWallDist();
   /// Recomputes `HitBallPoints` and `PercentPointsArr` from the current pull.
   void CheckTrajectoryHit();
+  /// One ray of the path: the nearest hit that the path bounces off (no trigger, effector field,
+  /// prop layer or the ball itself; the launch ray also passes placing fields).
+  RaycastHit2D PathCast(Vec2 origin, Vec2 direction, float distance, bool first) const;
   /// Draws the current path into the next path line.
   void RenderLineObject();
 
@@ -180,7 +185,7 @@ class Ball final : public Component {
   Vec2 BodyPosition() const;
   Vec2 BodyVelocity() const;
   void SetSpring(bool on);
-  bool IsOwnCollider(const RaycastHit2D& hit) const;
+  bool IsOwnCollider(const Collider2D& c) const;
   /// An inactive copy of the template (or of this ball), prepared as the next ball.
   void PrepareNextBall(bool nameIt);
   // collisions
@@ -204,6 +209,8 @@ class Ball final : public Component {
   std::vector<std::pair<int, OnObjectColllisionSignal>> OnCollisionObjectAction;
   int nextRegistration_ = 1;
   bool pressAccepted_ = false;
+  /// The lists the next path is computed into.
+  PredictedPath::Result path_;
   RoutineHandle aimRoutine_;
   RoutineHandle pressRoutine_;
   RoutineHandle pathRoutine_;

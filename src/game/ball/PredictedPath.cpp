@@ -9,10 +9,19 @@ float PredictedPath::Budget(float pull, float maxDrag) {
 PredictedPath::Result PredictedPath::Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast,
                                              const PickFactor& pick) {
   Result out;
+  Compute(ball, hook, maxDrag, radius, cast, pick, out);
+  return out;
+}
+
+void PredictedPath::Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast, const PickFactor& pick,
+                            Result& out) {
+  out.points.clear();
+  out.percents.clear();
+  out.totalDistance = 0.f;
   Vec2 u = Mathf::Unit(hook - ball);
   float budget = Budget(Vec2::Distance(hook, ball), maxDrag);
   RaycastHit2D hit = cast(ball, u, 1000.f, true);
-  if (!hit) return out;
+  if (!hit) return;
   out.points.push_back(ball);
   out.percents.push_back(0.f);
 
@@ -40,7 +49,6 @@ PredictedPath::Result PredictedPath::Compute(Vec2 ball, Vec2 hook, float maxDrag
   // A path of one vertex has no length: its fractions stay 0 rather than 0 / 0.
   if (out.totalDistance > 0.f)
     for (float& p : out.percents) p /= out.totalDistance;
-  return out;
 }
 
 std::vector<Vec3> PredictedPath::LinePoints(const std::vector<Vec2>& points, float spacing) {

@@ -37,6 +37,9 @@ class PredictedPath final {
   static float Budget(float pull, float maxDrag);
   /// The path of a ball at `ball` (radius `radius`) launched towards `hook`.
   static Result Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast, const PickFactor& pick);
+  /// The same, into `out`, whose lists keep their memory from one path to the next.
+  static void Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast, const PickFactor& pick,
+                      Result& out);
   /// The drawn line: before every vertex but the first, an extra point `spacing` along the segment
   /// back towards the previous vertex (2n - 1 points for n vertices).
   static std::vector<Vec3> LinePoints(const std::vector<Vec2>& points, float spacing);

@@ -1,7 +1,6 @@
 #include "game/level/GameConditions.h"
 
 #include <algorithm>
-#include <limits>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +12,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/BoxHand.h"
 #include "game/menus/GameMenu.h"
 
 HOLESHOT_COMPONENT(GameConditions);
@@ -58,10 +58,8 @@ void GameConditions::FollowFastEnough(bool& flag, float position, float threshol
     flag = true;
     return;
   }
-  // Without a box hand there has been no collision: the last one counts as long past.
-  float sinceLastCollision = LevelHooks::lastBoxHandCollisionTime ? Time::time - LevelHooks::lastBoxHandCollisionTime()
-                                                                  : std::numeric_limits<float>::infinity();
-  if (sinceLastCollision > kFastEnoughMemory) flag = false;
+  // Before any box-hand collision the last one counts as long past.
+  if (Time::time - BoxHand::prevCollisionTimer > kFastEnoughMemory) flag = false;
 }
 
 void GameConditions::CheckForWinLevels() {
@@ -83,27 +81,23 @@ Routine GameConditions::ShowBonusButtonsNextFrame() {
 
 void GameConditions::SubscribeBoxHands() {
   Ref<GameConditions> self(this);
-  auto subscribe = [self](Component& hand) {
-    if (!LevelHooks::subscribeBoxHand) return;
-    LevelHooks::subscribeBoxHand(
-        hand,
-        [self] {
-          if (GameConditions* c = self.get()) c->levelVelocity.ApplyBoxHandPush();
-        },
-        [self] {
-          if (GameConditions* c = self.get()) c->CheckForWinLevels();
-        });
+  auto subscribe = [self](BoxHand& hand) {
+    hand.onPushActedCallback.emplace_back([self] {
+      if (GameConditions* c = self.get()) c->levelVelocity.ApplyBoxHandPush();
+    });
+    hand.onWinActedCallback.emplace_back([self] {
+      if (GameConditions* c = self.get()) c->CheckForWinLevels();
+    });
   };
   baseTempo_.clear();
   for (auto& hand : levelVelocity.AccelerationBoxHands) {
-    Component* h = hand.get();
-    baseTempo_.push_back(h && LevelHooks::boxHandTempo ? LevelHooks::boxHandTempo(*h) : BoxHandTempo{});
+    BoxHand* h = hand.get();
+    baseTempo_.push_back(h ? BoxHandTempo{h->WaitDelay, h->animTime_speed, h->PowerSideAdd} : BoxHandTempo{});
     if (h) subscribe(*h);
   }
   // A box hand in both groups is subscribed twice, as designed.
-  if (LevelHooks::mainBoxHands)
-    for (Component* h : LevelHooks::mainBoxHands())
-      if (h) subscribe(*h);
+  for (BoxHand* h : Object::FindObjectsOfType<BoxHand>())
+    if (h->isLevelVelocitiMainBoxHand()) subscribe(*h);
   if (LevelHooks::subscribePushDeactivated)
     LevelHooks::subscribePushDeactivated([self] {
       if (GameConditions* c = self.get()) c->levelVelocity.ResetPushBoxHandCounterNoArgs();
@@ -111,16 +105,16 @@ void GameConditions::SubscribeBoxHands() {
 }
 
 void GameConditions::ApplyBoxHandTempo(float position) {
-  if (!LevelHooks::setBoxHandTempo) return;
   const VelocityClass& v = levelVelocity;
   float speed = v.SpeedConstant.Evaluate(position) * v.SpeedConstantMultipler;
   float power = v.PowerConstant.Evaluate(position) * v.PowerConstantMultipler;
   for (std::size_t i = 0; i < v.AccelerationBoxHands.size() && i < baseTempo_.size(); ++i) {
-    Component* hand = v.AccelerationBoxHands[i].get();
+    BoxHand* hand = v.AccelerationBoxHands[i].get();
     if (!hand) continue;
     const BoxHandTempo& base = baseTempo_[i];
-    LevelHooks::setBoxHandTempo(*hand,
-                                {base.WaitDelay / speed, base.animTime_speed * speed, base.PowerSideAdd * power});
+    hand->WaitDelay = base.WaitDelay / speed;
+    hand->animTime_speed = base.animTime_speed * speed;
+    hand->PowerSideAdd = base.PowerSideAdd * power;
   }
 }
 

@@ -25,11 +25,6 @@ void LevelHooks::Reset() {
   enableBigBallPushing = nullptr;
   showEndGameTooltip = nullptr;
   resetActivationPlaneCounter = nullptr;
-  boxHandTempo = nullptr;
-  setBoxHandTempo = nullptr;
-  subscribeBoxHand = nullptr;
-  mainBoxHands = nullptr;
-  lastBoxHandCollisionTime = nullptr;
   playSound = nullptr;
   oneTriggeredPlay = nullptr;
   pauseAllLoop = nullptr;

@@ -6,7 +6,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
 #include "game/level/BonusHoleType.h"
-#include "game/level/BoxHandTempo.h"
 #include "game/level/PointTargetType.h"
 
 class Component;
@@ -14,7 +13,7 @@ class GameObject;
 class Collision2D;
 
 /// The calls the level driver, the level rules and the menu make into neighbours of the game
-/// (the ball, the catapult, holes, sounds, tooltips, HUD widgets, box hands). Each slot names the
+/// (the ball, the catapult, holes, sounds, tooltips, HUD widgets). Each slot names the
 /// operation it stands for; the owner of that operation fills it in when it registers. An empty
 /// slot skips the step that needs it, as a missing optional object does.
 struct LevelHooks final {
@@ -72,19 +71,6 @@ struct LevelHooks final {
   static inline std::function<void()> showEndGameTooltip;
   /// `PlaneObj.ResetActivationPlaneCounter()`.
   static inline std::function<void()> resetActivationPlaneCounter;
-
-  // --- box hands of velocity levels ---
-  /// `WaitDelay`, `animTime_speed` and `PowerSideAdd` of a box hand, read and written.
-  static inline std::function<BoxHandTempo(Component& boxHand)> boxHandTempo;
-  static inline std::function<void(Component& boxHand, BoxHandTempo tempo)> setBoxHandTempo;
-  /// Subscribes to a box hand's `onPushActedCallback` and `onWinActedCallback`.
-  static inline std::function<void(Component& boxHand, std::function<void()> onPushActed,
-                                   std::function<void()> onWinActed)>
-      subscribeBoxHand;
-  /// Every box hand of the scene marked `levelVelocityMainBoxHand`.
-  static inline std::function<std::vector<Component*>()> mainBoxHands;
-  /// `BoxHand.prevCollisionTimer`: game time of the latest box-hand collision, seconds.
-  static inline std::function<float()> lastBoxHandCollisionTime;
 
   // --- sounds ---
   /// `AudioCollection.play(snd, false)`.

@@ -7,6 +7,7 @@
 #include "game/level/GameConditions.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/BoxHand.h"
 
 void VelocityClass::ApplyBoxHandPush() {
   BoxHandRoundCounter += 1;

@@ -4,6 +4,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 
+class BoxHand;
 class Component;
 class GameObject;
 class Collision2D;
@@ -34,7 +35,7 @@ struct VelocityClass {
   float CurrentTimelineCurvePos = 0.f;
   float CurrentTimelineCurvePosInertia = 0.f;
   /// The box hands whose tempo and strength follow the velocity position.
-  std::vector<Ref<Component>> AccelerationBoxHands;
+  std::vector<Ref<BoxHand>> AccelerationBoxHands;
   float winVelocityPosThreshold = 0.97f;
   bool collisionActionRegistred = false;
   bool needResetCollision = false;

@@ -55,6 +55,15 @@ TEST_P(RaycastSkips, ToTheWallBehind) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider()->gameObject().name(), "wall");
   EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  // The same rule as a test of the nearest cast, which stops at the first hit it accepts.
+  RaycastHit2D tested = Physics2D::Raycast(
+      caster->position(), {1.f, 0.f}, 1000.f, Physics2D::DefaultRaycastLayers, false,
+      [caster](const Collider2D& c) { return !c.usedByEffector && c.attachedRigidbody() != caster; });
+  ASSERT_TRUE(tested);
+  EXPECT_EQ(tested.collider(), hit.collider());
+  EXPECT_EQ(tested.distance, hit.distance);
+  EXPECT_EQ(tested.point, hit.point);
+  EXPECT_EQ(tested.normal, hit.normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,8 +92,17 @@ TEST_F(Physics2DTest, RayStartingInsideAColliderReportsItOnlyWhenAsked) {
   EXPECT_EQ(inside.collider()->attachedRigidbody(), caster);
   EXPECT_EQ(inside.distance, 0.f);
   EXPECT_EQ(inside.normal, (Vec2{-1.f, 0.f}));
+  auto any = [](const Collider2D&) { return true; };
+  RaycastHit2D tested = Physics2D::Raycast(caster->position(), {1.f, 0.f}, 1000.f, Physics2D::AllLayers, true, any);
+  EXPECT_EQ(tested.collider(), inside.collider()) << "a tested cast starts inside as well";
+  EXPECT_EQ(tested.distance, 0.f);
   Physics2D::queriesStartInColliders = false;
   EXPECT_EQ(Physics2D::Raycast(caster->position(), {1.f, 0.f}).collider()->gameObject().name(), "wall");
+  EXPECT_EQ(Physics2D::Raycast(caster->position(), {1.f, 0.f}, 1000.f, Physics2D::AllLayers, true, any)
+                .collider()
+                ->gameObject()
+                .name(),
+            "wall");
 }
 
 TEST_F(Physics2DTest, OverlapQueriesFindWhatLiesThere) {

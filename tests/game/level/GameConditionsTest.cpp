@@ -2,15 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "game/level/LevelFixture.h"
+#include "game/mechanisms/BoxHand.h"
 
 namespace {
 
-/// A hole with its points, and a box hand with its tempo, as the rules see them.
+/// A hole with its points, as the rules see it.
 class ConditionsTestProp final : public Component {
  public:
   int PointsAmount = 0;
-  BoxHandTempo tempo{2.f, 1.f, 4.f};
-  std::function<void()> onPush, onWin;
 };
 
 class GameConditionsTest : public LevelFixture {
@@ -87,27 +86,30 @@ class VelocityLevelTest : public GameConditionsTest {
     rules->isVelocityLevel = true;
     rules->velocityLevelTargetBallVelocity = 10.f;
     LevelHooks::ballVelocityMagnitude = [this](GameObject&) { return ballSpeed; };
-    LevelHooks::boxHandTempo = [](Component& h) { return As(h).tempo; };
-    LevelHooks::setBoxHandTempo = [](Component& h, BoxHandTempo t) { As(h).tempo = t; };
-    LevelHooks::subscribeBoxHand = [](Component& h, std::function<void()> push, std::function<void()> win) {
-      As(h).onPush = std::move(push);
-      As(h).onWin = std::move(win);
-    };
-    LevelHooks::lastBoxHandCollisionTime = [this] { return lastCollision; };
-    hand = Prop("BoxHand");
+    BoxHand::prevCollisionTimer = BoxHand::kNoContactYet;
+    hand = GameObject::Create("BoxHand")->AddComponent<BoxHand>();
+    hand->WaitDelay = 2.f;
+    hand->animTime_speed = 1.f;
+    hand->PowerSideAdd = 4.f;
     rules->levelVelocity.AccelerationBoxHands = {hand};
     rules->levelVelocity.SpeedConstant = Curve::Linear(0.f, 1.f, 1.f, 2.f);
     rules->levelVelocity.PowerConstant = Curve::Constant(3.f);
   }
+  /// The hand's callbacks, as its carried push and its hit on a velocity target call them.
+  void Push() {
+    for (auto& callback : hand->onPushActedCallback) callback();
+  }
+  void Win() {
+    for (auto& callback : hand->onWinActedCallback) callback();
+  }
   float ballSpeed = 100.f;
-  float lastCollision = 0.f;
-  ConditionsTestProp* hand = nullptr;
+  BoxHand* hand = nullptr;
 };
 
 TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
   StartPlay();
-  ASSERT_TRUE(hand->onPush);
-  for (int i = 0; i < 3; ++i) hand->onPush();
+  ASSERT_EQ(hand->onPushActedCallback.size(), 1u);
+  for (int i = 0; i < 3; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;  // no series check within the test
   Seconds(0.5f);
   const float cap = 3.f / 7.f;
@@ -116,9 +118,9 @@ TEST_F(VelocityLevelTest, ThreePushesOfSevenCapThePositionWhateverTheSpeed) {
   EXPECT_TRUE(stats->isMaxVelocityRegistred);
   // The box hand's tempo follows the position from its base values.
   float speed = 1.f + cap;
-  EXPECT_NEAR(hand->tempo.WaitDelay, 2.f / speed, 1e-4f);
-  EXPECT_NEAR(hand->tempo.animTime_speed, 1.f * speed, 1e-4f);
-  EXPECT_NEAR(hand->tempo.PowerSideAdd, 12.f, 1e-4f);
+  EXPECT_NEAR(hand->WaitDelay, 2.f / speed, 1e-4f);
+  EXPECT_NEAR(hand->animTime_speed, 1.f * speed, 1e-4f);
+  EXPECT_NEAR(hand->PowerSideAdd, 12.f, 1e-4f);
   EXPECT_FLOAT_EQ(rules->CurrentTimeConstant, rules->levelVelocity.timeLevelConstantMultipler);
 }
 
@@ -126,7 +128,7 @@ TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
   rules->velocityLevelTargetBallVelocity = 0.f;
   ballSpeed = 0.f;
   StartPlay();
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, 1.f);
@@ -134,39 +136,38 @@ TEST_F(VelocityLevelTest, WithoutATargetSpeedThePositionIsTheSeries) {
 
 TEST_F(VelocityLevelTest, FastBallMakesTheLevelWinnableAndTheFlagFadesTwoSecondsAfterTheLastCollision) {
   StartPlay();
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   EXPECT_TRUE(rules->IsWinVelocityLevel);
   EXPECT_TRUE(rules->IsWinVelocityLevelMarker);
 
   ballSpeed = 1.f;
-  lastCollision = Time::time;
+  BoxHand::prevCollisionTimer = Time::time;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   EXPECT_TRUE(rules->IsWinVelocityLevel) << "within 2 s of the last collision the flag holds";
   Seconds(2.f);
-  hand->onWin();
+  Win();
   EXPECT_FALSE(rules->IsWinVelocityLevel);
   EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
 }
 
-// A velocity level without a box hand has no last collision to wait for: the flags fall as soon
-// as the ball is no longer fast enough.
+// No box hand has met the ball yet: there is no last collision to wait for, and the flags fall as
+// soon as the ball is no longer fast enough.
 TEST_F(VelocityLevelTest, WithoutABoxHandTheFlagsFallWithTheSpeed) {
-  LevelHooks::lastBoxHandCollisionTime = nullptr;
   StartPlay();
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 1000.f;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   ASSERT_TRUE(rules->IsWinVelocityLevel);
   ASSERT_TRUE(rules->IsWinVelocityLevelMarker);
 
   ballSpeed = 1.f;
   Seconds(0.3f);
-  hand->onWin();
+  Win();
   EXPECT_FALSE(rules->IsWinVelocityLevel);
   EXPECT_FALSE(rules->IsWinVelocityLevelMarker);
 }
@@ -184,7 +185,7 @@ TEST_F(VelocityLevelTest, NewTopSpeedIsLoggedAndTheRoutineStopsWithTheLevel) {
   manager->WinLevel();
   menu->HudContainer();  // even with play running again the routine has ended
   float before = rules->levelVelocity.CurrentTimelineCurvePos;
-  for (int i = 0; i < 7; ++i) hand->onPush();
+  for (int i = 0; i < 7; ++i) Push();
   Seconds(0.5f);
   EXPECT_EQ(rules->levelVelocity.CurrentTimelineCurvePos, before);
 }
@@ -199,7 +200,7 @@ TEST_F(VelocityLevelTest, LongPauseArmsAResetOnTheBallsNextCollision) {
   };
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;
   StartPlay();
-  for (int i = 0; i < 4; ++i) hand->onPush();
+  for (int i = 0; i < 4; ++i) Push();
   rules->levelVelocity.MinIntervalBetwenCollisions = 0.2f;  // pushes in one instant measured no interval
   Frames(2);
   EXPECT_TRUE(actions.empty()) << "pushes are coming in time";

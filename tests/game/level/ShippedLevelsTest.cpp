@@ -278,6 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
                           Shot(Pull(-42, 2.0)) + Wait(9) + Get("#pump:WaterpumpObject.objectState") +
                           Shot(Pull(-18, 2.0)) + Wait(8) + Get(kScore),
                       {"LeftDestroyed", "AllDestroyed", 60}},
+        // The crate in the gap: a straight shot stops at it; the train, started with a tap, pushes
+        // it out of the way to the hundred.
+        PropLevelCase{"train",
+                      12,
+                      Wait(7) + Shot(Pull(0, 1.5)) + Wait(5) + Get(kScore) + Tap("[-1.75,0.95]") + Wait(4) +
+                          Shot(Pull(0, 1.5)) + Wait(5) + Get(kScore),
+                      {0, 100}},
         // A hard shot anywhere first does not make the pump unbreakable: hard hits still break it.
         PropLevelCase{"waterPumpAfterAHardShot",
                       11,

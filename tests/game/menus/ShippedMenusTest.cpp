@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
+#include "engine/core/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
@@ -147,22 +149,24 @@ TEST_F(ShippedMenusTest, TheScreensButtonsLeadWhereTheirLabelsSay) {
   EXPECT_TRUE(Shown("GameMenu::MusicNotyfyContainerObj")) << "the farewell, which then closes the game";
 }
 
-// The level list follows the build list: every scene after the start scene is a level, in order,
-// and has its button; at a fresh start only the first is open.
-TEST_F(ShippedMenusTest, TheLevelListHasEveryLevelOfTheBuildListAndOnlyTheFirstIsOpen) {
-  const std::vector<int> levels = ShippedGame::LevelIndices();
-  ASSERT_GE(levels.size(), 11u);
+TEST_F(ShippedMenusTest, TheLevelListHasEveryLevelSceneAndOnlyTheFirstIsOpen) {
+  BuildList build;
+  std::string error;
+  ASSERT_TRUE(build.Load(HOLESHOT_CONTENT_DIR, error)) << error;
+  const int levels = build.count() - 1;  // every scene after the start scene is a level
+  json expected = json::array();
+  for (int i = 1; i <= levels; ++i) expected.push_back(i);
   StartScene();
-  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), json(levels));
+  EXPECT_EQ(Get("#menu:GameMenu.LevelsDictionary"), expected);
   ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), 0u) << "hidden until shown";
   Press("#play");
-  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), levels.size());
+  ASSERT_EQ(Do({{"cmd", "find"}, {"type", "MenuButton"}})["paths"].size(), static_cast<std::size_t>(levels));
   std::vector<bool> open;
-  for (std::size_t i = 0; i < levels.size(); ++i)
+  for (int i = 0; i < levels; ++i)
     open.push_back(Get("@MenuButton[" + std::to_string(i) + "].yourButton.interactable"));
-  std::vector<bool> expected(levels.size(), false);
-  expected[0] = true;
-  EXPECT_EQ(open, expected);
+  std::vector<bool> onlyFirst(static_cast<std::size_t>(levels), false);
+  onlyFirst[0] = true;
+  EXPECT_EQ(open, onlyFirst);
 }
 
 // English chosen in the menu reaches the texts the code writes at the next scene load: the next
