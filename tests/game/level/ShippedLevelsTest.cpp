@@ -240,6 +240,14 @@ const std::string kPocketShot = Pull(6, 1.4);
 INSTANTIATE_TEST_SUITE_P(
     Levels, PropLevelsTest,
     ::testing::Values(
+        // The add-time hole pays its points and gives the level ten seconds more.
+        PropLevelCase{"addTime",
+                      2,
+                      Wait(7) + Get("#rules:GameConditions.added_levelTime") + Shot(Pull(-4, 1.2)) + Wait(5) +
+                          Get(kScore) + Get("#rules:GameConditions.added_levelTime"),
+                      {60.0, 10, 70.0}},
+        // A true straight shot passes the game-over hole and reaches the hundred.
+        PropLevelCase{"straightToTheHundred", 5, Wait(7) + Shot(Pull(0, 2.0)) + Wait(5) + Get(kScore), {100}},
         // The crossed hole burns the score but makes the top hole rich when hit early: then the
         // straight shot at the top pays 100.
         PropLevelCase{"cancelPoints",
