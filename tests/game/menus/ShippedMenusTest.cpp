@@ -206,6 +206,19 @@ TEST_F(ShippedMenusTest, ALevelOpenedDirectlyFollowsTheStoredLanguage) {
   EXPECT_EQ(Get("GameMenu::HudContainerScriptStatic.PointsText.text"), "0\npoints");
 }
 
+// The main menu's turbo hint is offered once the ninth level is open, and only then is its
+// showing counted.
+TEST_F(ShippedMenusTest, TheTurboHintShowsOnceTheNinthLevelIsOpen) {
+  for (int reached : {7, 8}) {
+    SCOPED_TRACE(reached);
+    PlayerPrefsHook::SetInt("levelReached", reached);
+    PlayerPrefsHook::SetInt("TurnToolTipCount", 0);
+    StartScene();
+    EXPECT_EQ(Shown("#turnTip"), reached > 7);
+    EXPECT_EQ(PlayerPrefsHook::GetInt("TurnToolTipCount", 0), reached > 7 ? 1 : 0);
+  }
+}
+
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {
   StartScene();
   Press("#butSound");
