@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Holeshot and runs every test: once optimised with warnings as errors, once more (debug) under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then checks that both builds played every level's
+# solution to the same state.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -28,3 +29,5 @@ run_suite build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOLESHOT_SANITIZE=ON -DHOLESHOT_BENCH=OFF
+echo "== the solutions play to the same state in both builds"
+bash scripts/solutions.sh compare build/ci build/ci-sanitize

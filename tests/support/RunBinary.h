@@ -15,8 +15,10 @@ struct BinaryResult {
   std::vector<std::string> lines;
 };
 
-/// env: assignments put before the command ("LC_ALL=en_GB.UTF-8"), empty for none.
-inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "", const std::string& env = "") {
+/// env: assignments put before the command ("LC_ALL=en_GB.UTF-8"), empty for none; errorsToo: the
+/// standard error goes into the lines as well.
+inline BinaryResult RunHoleshot(const std::string& args, const std::string& input = "", const std::string& env = "",
+                                bool errorsToo = false) {
   // Tests run in parallel processes: every call gets its own input file.
   static int calls = 0;
   std::string inputFile =
@@ -25,8 +27,8 @@ inline BinaryResult RunHoleshot(const std::string& args, const std::string& inpu
     std::ofstream out(inputFile);
     out << input;
   }
-  std::string command =
-      (env.empty() ? "" : "env " + env + " ") + HOLESHOT_BINARY + " " + args + " < " + inputFile + " 2>/dev/null";
+  std::string command = (env.empty() ? "" : "env " + env + " ") + HOLESHOT_BINARY + " " + args + " < " + inputFile +
+                        (errorsToo ? " 2>&1" : " 2>/dev/null");
   BinaryResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;

@@ -1,14 +1,22 @@
 #include "engine/app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/app/ComponentDocs.h"
 #include "engine/app/ContentChecker.h"
+#include "engine/app/ContentHash.h"
 #include "engine/app/DataDir.h"
 #include "engine/app/Platform.h"
+#include "engine/app/ReplayPlayer.h"
+#include "engine/app/ReplayRecorder.h"
+#include "engine/app/ReplayStart.h"
+#include "engine/app/RunOutcome.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/app/SolverCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,7 +31,7 @@ std::filesystem::path DefaultContentDir() {
 
 int App::Main(int argc, char** argv) {
   CLI::App cli{"Holeshot: pull the ball back, aim, let go and sink it in the holes."};
-  cli.set_version_flag("--version", "Holeshot 0.1");
+  cli.set_version_flag("--version", "Holeshot " + ReplayStart::GameVersion());
   cli.fallthrough();  // the global options may also follow a subcommand
   AppOptions options;
   std::string contentDir, dataDir;
@@ -39,6 +47,8 @@ int App::Main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "Save the last frame to this PNG file");
   std::string audioCapture;
   cli.add_option("--audio-capture", audioCapture, "Write the game's sound to this WAV file instead of a device");
+  std::string record;
+  cli.add_option("--record", record, "Record the run (play or run) to this replay file");
 
   auto* run = cli.add_subcommand("run", "Scenario runner: JSON commands in, JSON answers out");
   std::string script;
@@ -51,6 +61,34 @@ int App::Main(int argc, char** argv) {
   auto* components = cli.add_subcommand("components", "List every component with its fields");
   bool markdown = false;
   components->add_flag("--markdown", markdown, "As Markdown (docs/components.md)");
+  auto* replay = cli.add_subcommand("replay", "Play a replay headless and print its outcome as one JSON line");
+  ReplayOptions replayOptions;
+  replay->add_option("FILE", replayOptions.file, "Replay file")->required();
+  replay->add_flag("--window", replayOptions.window, "Show it in a window");
+  replay->add_option("--speed", replayOptions.speed, "With --window: this many times real speed")
+      ->check(CLI::Range(0.01f, 1000.f));
+  replay->add_flag("--check", replayOptions.check, "Exit non-zero unless the level was won");
+  auto* solve = cli.add_subcommand("solve", "Search shots that win a level, headless, and write the win as a replay");
+  SolverCommand::Request solveRequest;
+  SolverOptions& so = solveRequest.options;
+  solve->add_option("LEVEL", solveRequest.levels, "Build indices or scene files");
+  solve->add_flag("--all", solveRequest.all, "Every level of the build list");
+  solve->add_flag("--write-solutions", solveRequest.writeSolutions,
+                  "Write the wins to content/solutions/ (a recorded one stays where the solver finds none)");
+  solve->add_option("--out", solveRequest.out, "The replay file of a single level's win (default: SCENE.json)");
+  solve->add_option("--report", solveRequest.report, "Write a Markdown table of every level's figures");
+  solve->add_option("--angles", so.angles, "Aim angles of the coarse grid")->check(CLI::Range(1, 721));
+  solve->add_option("--pulls", so.pulls, "Pulls of the coarse grid")->check(CLI::Range(1, 101));
+  solve->add_option("--angle-range", so.angleRange, "Degrees either side of the straight launch")
+      ->check(CLI::Range(0.f, 180.f));
+  solve->add_option("--refine", so.refine, "Rounds of refinement around scoring shots")->check(CLI::Range(0, 8));
+  solve->add_option("--beam", so.beam, "Sequences kept from one depth to the next")->check(CLI::Range(1, 100));
+  solve->add_option("--depth", so.depth, "The most shots in a sequence")->check(CLI::Range(1, 50));
+  solve->add_option("--budget", so.budget, "Shots simulated at most")->check(CLI::Range(1, 10'000'000));
+  solve->add_option("--workers", so.workers, "Processes at once (default: every core)")->check(CLI::Range(0, 1024));
+  bool noHints = false, quiet = false;
+  solve->add_flag("--no-hints", noHints, "Leave the levels' solver hints unused");
+  solve->add_flag("--quiet", quiet, "No progress on the error output");
   auto* view = cli.add_subcommand("view", "Show a scene file in a window");
   std::string viewScene;
   view->add_option("SCENE", viewScene, "Scene file or name")->required();
@@ -64,8 +102,15 @@ int App::Main(int argc, char** argv) {
   options.dataDir = DataDir::Resolve(dataDir);
   options.seedGiven = seed->count() > 0;
   options.audioCapture = audioCapture;
+  options.record = record;
 
   if (*run) return RunScenario(options, script, runWindow);
+  if (*replay) return PlayReplay(options, replayOptions);
+  if (*solve) {
+    so.hints = !noHints;
+    so.progress = !quiet;
+    return SolverCommand::Run(options, solveRequest);
+  }
   if (*check) return Check(options, checkPaths);
   if (*components) return Components(markdown);
   if (*view) {
@@ -92,11 +137,98 @@ int App::Play(const AppOptions& options) {
   Prepare(options, true);
   Engine engine(options.contentDir);
   Platform::Install(engine, options);
+  ReplayRecorder* recorder = StartRecording(engine, options);
   int index = options.level >= 0 ? options.level : 0;
+  if (recorder) recorder->RecordLoad(index, "", false);
   if (!engine.LoadNow(index)) return 1;
-  if (!options.headless && Platform::windowLoop) return Platform::windowLoop(engine, options);
-  if (!options.headless) Log::Info("no window in this build: running the headless loop");
-  return HeadlessLoop(engine, options);
+  int code;
+  if (!options.headless && Platform::windowLoop) {
+    code = Platform::windowLoop(engine, options);
+  } else {
+    if (!options.headless) Log::Info("no window in this build: running the headless loop");
+    code = HeadlessLoop(engine, options);
+  }
+  return FinishRecording(engine, recorder, options) ? code : 1;
+}
+
+ReplayRecorder* App::StartRecording(Engine& engine, const AppOptions& options) {
+  if (options.record.empty()) return nullptr;
+  // After the input module: the frame's input is applied by the time the recorder hears of it.
+  return engine.AddModule(std::make_unique<ReplayRecorder>(ReplayStart::Capture(options)));
+}
+
+bool App::FinishRecording(Engine& engine, const ReplayRecorder* recorder, const AppOptions& options) {
+  if (!recorder) return true;
+  Replay replay = recorder->replay();
+  if (replay.start.loadIndex < 0 && replay.start.loadScene.empty()) {
+    std::cerr << options.record.string() << ": not written: the run loaded no scene before its first frame\n";
+    return false;
+  }
+  replay.outcome = nlohmann::json::parse(RunOutcome::Of(engine, replay.frames()).dump());
+  std::string error;
+  if (!replay.Save(options.record, error)) {
+    std::cerr << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+int App::PlayReplay(const AppOptions& options, const ReplayOptions& request) {
+  Replay replay;
+  std::string error;
+  if (!Replay::Load(request.file, replay, error)) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  if (replay.game != ReplayStart::GameVersion())
+    std::cerr << request.file << ": warning: recorded by Holeshot " << replay.game << ", this is "
+              << ReplayStart::GameVersion() << "; it may play otherwise\n";
+  if (std::string content = ContentHash::Of(options.contentDir); replay.content != content)
+    std::cerr << request.file << ": warning: recorded with other content (" << replay.content << ", here " << content
+              << "); it may play otherwise\n";
+
+  AppOptions run = options;
+  run.headless = !request.window;
+  DataDir::current = run.dataDir;
+  Log::SetEchoToStderr(false);
+  Log::OpenFile(run.dataDir / "holeshot.log");
+  ReplayStart::Apply(replay);
+  Engine engine(run.contentDir);
+  Platform::Install(engine, run);
+  std::function<void()> present;
+  if (request.window) {
+    present = Platform::runWindow ? Platform::runWindow(engine, run, error) : nullptr;
+    if (!present) {
+      std::cerr << "replay --window: " << (Platform::runWindow ? error : std::string("no window in this build"))
+                << '\n';
+      return 2;
+    }
+  }
+  ReplayPlayer player(engine, replay);
+  if (!player.Start(error)) {
+    std::cerr << request.file << ": " << error << '\n';
+    return 2;
+  }
+  auto due = std::chrono::steady_clock::now();
+  while (player.Step()) {
+    if (!present) continue;
+    present();
+    // Each frame is shown for its recorded duration, shortened by the speed-up.
+    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(replay.frameTimes[static_cast<std::size_t>(player.frame() - 1)] / request.speed));
+    std::this_thread::sleep_until(due);
+  }
+  nlohmann::ordered_json outcome = RunOutcome::Of(engine, player.frame());
+  engine.SendApplicationQuit();
+  if (replay.outcome.is_object() && replay.outcome.value("hash", "") != outcome["hash"])
+    std::cerr << request.file << ": warning: the state differs from the recording's (hash "
+              << replay.outcome.value("hash", "") << ", here " << outcome["hash"].get<std::string>() << ")\n";
+  std::cout << outcome.dump() << std::endl;
+  if (player.frame() < replay.frames()) {
+    std::cerr << request.file << ": the game quit at frame " << player.frame() << " of " << replay.frames() << '\n';
+    return 1;
+  }
+  return request.check && outcome["result"] != "won" ? 1 : 0;
 }
 
 int App::HeadlessLoop(Engine& engine, const AppOptions& options) {
@@ -120,6 +252,11 @@ int App::RunScenario(const AppOptions& options, const std::string& script, bool 
   Engine engine(headless.contentDir);
   Platform::Install(engine, headless);
   ScenarioRunner runner(engine);
+  ReplayRecorder* recorder = StartRecording(engine, headless);
+  if (recorder)
+    runner.onLoad = [recorder](int index, const std::string& scene, bool additive) {
+      recorder->RecordLoad(index, scene, additive);
+    };
   if (window) {
     std::string error;
     runner.afterFrame = Platform::runWindow ? Platform::runWindow(engine, headless, error) : nullptr;
@@ -128,13 +265,18 @@ int App::RunScenario(const AppOptions& options, const std::string& script, bool 
       return 2;
     }
   }
-  if (script == "-") return runner.Run(std::cin, std::cout) ? 0 : 1;
-  std::ifstream in(script);
-  if (!in) {
-    std::cerr << script << ": cannot open the script\n";
-    return 2;
+  bool ok;
+  if (script == "-") {
+    ok = runner.Run(std::cin, std::cout);
+  } else {
+    std::ifstream in(script);
+    if (!in) {
+      std::cerr << script << ": cannot open the script\n";
+      return 2;
+    }
+    ok = runner.Run(in, std::cout);
   }
-  return runner.Run(in, std::cout) ? 0 : 1;
+  return FinishRecording(engine, recorder, headless) && ok ? 0 : 1;
 }
 
 int App::Check(const AppOptions& options, const std::vector<std::string>& paths) {

@@ -22,4 +22,6 @@ struct AppOptions {
   /// Write what would be heard to this WAV file instead of a sound device.
   std::filesystem::path audioCapture;
   float frameTime = 1.f / 60.f;
+  /// Record the run to this replay file.
+  std::filesystem::path record;
 };

@@ -1,5 +1,6 @@
 #include "engine/app/ComponentDocs.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "engine/app/PathEvaluator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/ValueCodec.h"

@@ -1,5 +1,7 @@
 #include "engine/app/Platform.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/DataDir.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioModule.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/app/AppOptions.h"
@@ -23,4 +23,6 @@ class Platform final {
   /// Opens a window that shows each frame of a scripted run (`run --window`); returns what to call
   /// after each frame, or null with an error text when there is no window.
   static inline std::function<std::function<void()>(Engine&, const AppOptions&, std::string& error)> runWindow;
+  /// Gives the drawing area (the window, or the off-screen target) this size in pixels.
+  static inline std::function<void(int width, int height)> resizeScreen;
 };

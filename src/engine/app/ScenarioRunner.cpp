@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
 
@@ -128,11 +129,13 @@ json ScenarioRunner::Load(const json& cmd) {
   if (cmd.contains("index")) {
     if (!cmd["index"].is_number_integer()) return Fail("\"index\" must be a build index");
     ok = engine_.LoadNow(cmd["index"].get<int>(), &errors);
+    if (ok && onLoad) onLoad(cmd["index"].get<int>(), "", false);
   } else {
     const json& s = Need(cmd, "scene");
     if (!s.is_string()) return Fail("\"scene\" must be a file or scene name");
     bool additive = cmd.value("additive", false);
     ok = engine_.LoadNow(s.get<std::string>(), additive ? LoadSceneMode::Additive : LoadSceneMode::Single, &errors);
+    if (ok && onLoad) onLoad(-1, s.get<std::string>(), additive);
   }
   if (!ok) {
     std::string all;

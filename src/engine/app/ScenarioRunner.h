@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/app/PathEvaluator.h"
@@ -21,6 +21,8 @@ class ScenarioRunner final {
   /// Called after every frame the script advances (a window shows it).
   std::function<void()> afterFrame;
   void SetFrameTime(float dt) { frameTime_ = dt; }
+  /// Told of every scene the script has loaded (a recording keeps them).
+  std::function<void(int buildIndex, const std::string& scene, bool additive)> onLoad;
 
  private:
   nlohmann::json Dispatch(const nlohmann::json& cmd);

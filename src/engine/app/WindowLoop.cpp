@@ -56,6 +56,18 @@ void WindowLoop::Install() {
     }
     return render->Screenshot(file, error);
   };
+  Platform::resizeScreen = [](int width, int height) {
+    RenderModule* render = CurrentRenderModule();
+    if (!render) return;
+    Graphics& graphics = render->graphics();
+    std::string error;
+    if (graphics.hasWindow()) {
+      SDL_SetWindowSize(graphics.window(), width, height);
+      graphics.UpdateSize();
+    } else if (!graphics.OpenOffscreen(width, height, error)) {
+      Log::Error(error);
+    }
+  };
   Platform::windowLoop = [](Engine& engine, const AppOptions& options) { return Run(engine, options); };
   Platform::runWindow = [](Engine& engine, const AppOptions& options, std::string& error) -> std::function<void()> {
     RenderModule* render = engine.GetModule<RenderModule>();

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioLog.h"
 
+#include <nlohmann/json.hpp>
+
 void AudioLog::Record(std::string_view clipName, bool loop, float time) {
   if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
   entries_.push_back({KeyOf(clipName), std::string(clipName), loop, time});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/SynthError.h"
 #include "engine/audio/SynthPatch.h"

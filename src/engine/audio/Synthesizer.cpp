@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/EffectScore.h"
 #include "engine/audio/MusicScore.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,20 +9,18 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/ValueCodec.h"
 
-/// Turns C++ functions into MethodInfo calls on JSON arguments.
+/// Turns C++ functions into MethodInfo calls on JSON arguments. The JSON work itself is done out of
+/// line (MethodArgs, MethodResult), so these templates cost little in the many sources that bind.
 namespace method_detail {
 
 template <class A>
 struct Arg {
   using Stored = std::remove_cvref_t<A>;
   static std::string Name() { return TypeOf<Stored>().name; }
-  static Stored From(const nlohmann::json& j, RefResolver* refs, std::size_t index) {
+  static Stored From(const MethodArgs& args, std::size_t index) {
     Stored v{};
-    std::vector<ValueError> errors;
-    if (!ValueCodec::FromJson(TypeOf<Stored>(), &v, j, refs, "/args/" + std::to_string(index), errors))
-      throw std::invalid_argument(errors.front().pointer + ": " + errors.front().message);
+    args.Decode(index, TypeOf<Stored>(), &v);
     return v;
   }
 };
@@ -32,7 +29,7 @@ template <>
 struct Arg<std::string_view> {
   using Stored = std::string;
   static std::string Name() { return "text"; }
-  static Stored From(const nlohmann::json& j, RefResolver* r, std::size_t i) { return Arg<std::string>::From(j, r, i); }
+  static Stored From(const MethodArgs& args, std::size_t i) { return Arg<std::string>::From(args, i); }
 };
 
 template <class T>
@@ -40,24 +37,20 @@ requires std::is_base_of_v<Object, T>
 struct Arg<T*> {
   using Stored = T*;
   static std::string Name() { return "object"; }
-  static Stored From(const nlohmann::json& j, RefResolver* refs, std::size_t index) {
+  static Stored From(const MethodArgs& args, std::size_t index) {
     Ref<T> ref;
-    std::vector<ValueError> errors;
-    if (!ValueCodec::FromJson(TypeOf<Ref<T>>(), &ref, j, refs, "/args/" + std::to_string(index), errors))
-      throw std::invalid_argument(errors.front().pointer + ": " + errors.front().message);
+    args.Decode(index, TypeOf<Ref<T>>(), &ref);
     return ref.get();
   }
 };
 
 template <class R>
-nlohmann::json Result(R&& value, RefResolver* refs) {
+void Result(R&& value, MethodResult& result) {
   using V = std::remove_cvref_t<R>;
-  if constexpr (std::is_pointer_v<V>) {
-    if (!value) return nullptr;
-    return refs ? nlohmann::json(refs->PathOf(value)) : nlohmann::json(value->name());
-  } else {
-    return ValueCodec::ToJson(TypeOf<V>(), &value, refs);
-  }
+  if constexpr (std::is_pointer_v<V>)
+    result.SetObject(value);
+  else
+    result.Set(TypeOf<V>(), &value);
 }
 
 template <class R>
@@ -71,9 +64,8 @@ std::string ResultName() {
 }
 
 template <class... A, std::size_t... I>
-auto Decode([[maybe_unused]] const std::vector<nlohmann::json>& args, [[maybe_unused]] RefResolver* refs,
-            std::index_sequence<I...>) {
-  return std::tuple<typename Arg<A>::Stored...>(Arg<A>::From(args[I], refs, I)...);
+auto Decode([[maybe_unused]] const MethodArgs& args, std::index_sequence<I...>) {
+  return std::tuple<typename Arg<A>::Stored...>(Arg<A>::From(args, I)...);
 }
 
 template <class R, class... A, class Call>
@@ -82,17 +74,13 @@ MethodInfo Make(std::string name, Call call) {
   m.name = std::move(name);
   (m.argTypes.push_back(Arg<A>::Name()), ...);
   m.returnType = ResultName<R>();
-  m.invoke = [call](Object* self, const std::vector<nlohmann::json>& args, RefResolver* refs) -> nlohmann::json {
-    if (args.size() != sizeof...(A))
-      throw std::invalid_argument("expected " + std::to_string(sizeof...(A)) + " arguments, got " +
-                                  std::to_string(args.size()));
-    auto values = Decode<A...>(args, refs, std::index_sequence_for<A...>{});
-    if constexpr (std::is_void_v<R>) {
+  // MethodInfo::invoke has checked the count of arguments.
+  m.call = [call](Object* self, const MethodArgs& args, [[maybe_unused]] MethodResult& result) {
+    auto values = Decode<A...>(args, std::index_sequence_for<A...>{});
+    if constexpr (std::is_void_v<R>)
       std::apply([&](auto&... v) { call(self, v...); }, values);
-      return nullptr;
-    } else {
-      return std::apply([&](auto&... v) { return Result(call(self, v...), refs); }, values);
-    }
+    else
+      std::apply([&](auto&... v) { Result(call(self, v...), result); }, values);
   };
   return m;
 }

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 const std::string* EnumInfo::NameOf(int value) const {
@@ -40,4 +41,8 @@ std::string typedesc_detail::Demangle(const char* name) {
   std::string text = (status == 0 && out) ? out : name;
   std::free(out);
   return text;
+}
+
+TypeDesc TypeTraits<nlohmann::json>::Describe() {
+  return typedesc_detail::Basic<nlohmann::json>(ValueKind::Json, "value");
 }

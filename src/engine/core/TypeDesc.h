@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +144,7 @@ struct TypeTraits<Curve> {
 
 template <>
 struct TypeTraits<nlohmann::json> {
-  static TypeDesc Describe() { return typedesc_detail::Basic<nlohmann::json>(ValueKind::Json, "value"); }
+  static TypeDesc Describe();  // out of line: the JSON value's copy is heavy to instantiate everywhere
 };
 
 template <class E>
@@ -200,5 +200,6 @@ struct TypeTraits<std::vector<U>> {
 /// HOLESHOT_ENUM(BodyType, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
 #define HOLESHOT_ENUM_CAT2(a, b) a##b
 #define HOLESHOT_ENUM_CAT(a, b) HOLESHOT_ENUM_CAT2(a, b)
+// __COUNTER__ rather than __LINE__: sources built together as one unit may register on the same line.
 #define HOLESHOT_ENUM(E, ...) \
-  static const bool HOLESHOT_ENUM_CAT(enum_registered_, __LINE__) = RegisterEnum<E>(#E, __VA_ARGS__)
+  static const bool HOLESHOT_ENUM_CAT(enum_registered_, __COUNTER__) = RegisterEnum<E>(#E, __VA_ARGS__)

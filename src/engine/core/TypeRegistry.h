@@ -43,6 +43,7 @@ class TypeRegistry final {
 
 #define HOLESHOT_REG_CAT2(a, b) a##b
 #define HOLESHOT_REG_CAT(a, b) HOLESHOT_REG_CAT2(a, b)
+// __COUNTER__ rather than __LINE__: sources built together as one unit may register on the same line.
 /// Registers a component type under its class name; put it in the class's source file.
 #define HOLESHOT_COMPONENT(T) \
-  static const bool HOLESHOT_REG_CAT(component_registered_, __LINE__) = TypeRegistry::Instance().AddComponent<T>(#T)
+  static const bool HOLESHOT_REG_CAT(component_registered_, __COUNTER__) = TypeRegistry::Instance().AddComponent<T>(#T)

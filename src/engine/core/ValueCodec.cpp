@@ -1,6 +1,7 @@
 #include "engine/core/ValueCodec.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

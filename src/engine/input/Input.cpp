@@ -25,13 +25,11 @@ void Input::QueuePointer(PointerAction action, Vec2 screen, int button) {
     QueueFinger(0, action, screen, 1.f);
     return;
   }
-  Event e{Event::Kind::Pointer, action, screen, button, 1.f, {}, false};
-  State().queue.push_back(e);
+  Queue({InputEvent::Kind::Pointer, action, screen, button, 1.f, {}, false});
 }
 
 void Input::QueueFinger(int fingerId, PointerAction action, Vec2 screen, float pressure) {
-  Event e{Event::Kind::Finger, action, screen, fingerId, pressure, {}, false};
-  State().queue.push_back(e);
+  Queue({InputEvent::Kind::Finger, action, screen, fingerId, pressure, {}, false});
 }
 
 void Input::QueueTouches(std::vector<Touch> touches) {
@@ -40,21 +38,20 @@ void Input::QueueTouches(std::vector<Touch> touches) {
 }
 
 void Input::QueueKey(std::string key, bool down) {
-  Event e{Event::Kind::Key, PointerAction::Down, {}, 0, 1.f, std::move(key), down};
-  State().queue.push_back(std::move(e));
+  Queue({InputEvent::Kind::Key, PointerAction::Down, {}, 0, 1.f, std::move(key), down});
 }
 
 void Input::QueueText(std::string utf8) {
-  Event e{Event::Kind::Text, PointerAction::Down, {}, 0, 1.f, std::move(utf8), false};
-  State().queue.push_back(std::move(e));
+  Queue({InputEvent::Kind::Text, PointerAction::Down, {}, 0, 1.f, std::move(utf8), false});
 }
 
 void Input::QueueScroll(Vec2 lines) {
-  Event e{Event::Kind::Scroll, PointerAction::Move, lines, 0, 1.f, {}, false};
-  State().queue.push_back(std::move(e));
+  Queue({InputEvent::Kind::Scroll, PointerAction::Move, lines, 0, 1.f, {}, false});
 }
 
-void Input::ApplyFinger(InputState& s, const Event& e, std::vector<int>& touchedThisFrame) {
+void Input::Queue(InputEvent event) { State().queue.push_back(std::move(event)); }
+
+void Input::ApplyFinger(InputState& s, const InputEvent& e, std::vector<int>& touchedThisFrame) {
   auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
   touchedThisFrame.push_back(e.id);
   switch (e.action) {
@@ -103,11 +100,12 @@ void Input::BeginFrame() {
   s.scroll = {};
 
   std::vector<int> touched;
-  std::vector<Event> queue = std::move(s.queue);
+  std::vector<InputEvent> queue = std::move(s.queue);
   s.queue.clear();
-  for (const Event& e : queue) {
+  if (frameInput) frameInput(queue, s.scriptedTouches ? &s.nextTouches : nullptr);
+  for (const InputEvent& e : queue) {
     switch (e.kind) {
-      case Event::Kind::Pointer: {
+      case InputEvent::Kind::Pointer: {
         s.mouse = e.position;
         int b = std::clamp(e.id, 0, 2);
         if (e.action == PointerAction::Down) {
@@ -119,10 +117,10 @@ void Input::BeginFrame() {
         }
         break;
       }
-      case Event::Kind::Finger:
+      case InputEvent::Kind::Finger:
         ApplyFinger(s, e, touched);
         break;
-      case Event::Kind::Key:
+      case InputEvent::Kind::Key:
         if (e.down) {
           if (!s.keys.contains(e.text)) s.keysDown.insert(e.text);
           s.keys.insert(e.text);
@@ -130,10 +128,10 @@ void Input::BeginFrame() {
           if (s.keys.erase(e.text)) s.keysUp.insert(e.text);
         }
         break;
-      case Event::Kind::Text:
+      case InputEvent::Kind::Text:
         s.text += e.text;
         break;
-      case Event::Kind::Scroll:
+      case InputEvent::Kind::Scroll:
         s.scroll += e.position;
         break;
     }

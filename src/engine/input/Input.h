@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
 
 /// This frame's touches, mouse and keys. Fed by SDL events in a window and by the scenario runner
@@ -33,7 +34,7 @@ class Input final {
   static inline bool touchMode = false;
 
   // --- feeding, for the platform and the scenario runner ---
-  enum class PointerAction { Down, Move, Up };
+  using PointerAction = InputEvent::Action;
   static void QueuePointer(PointerAction action, Vec2 screen, int button = 0);
   /// Replaces next frame's touches with this list (phases as given).
   static void QueueTouches(std::vector<Touch> touches);
@@ -43,6 +44,8 @@ class Input final {
   static void QueueText(std::string utf8);
   /// Wheel movement in lines, in the same directions as mouseScrollDelta.
   static void QueueScroll(Vec2 lines);
+  /// Any event as it stands (a replay feeds back what was recorded).
+  static void Queue(InputEvent event);
   /// Applies the queued events: this frame's state. Called at the start of each frame.
   static void BeginFrame();
   static void Reset();
@@ -53,17 +56,12 @@ class Input final {
   /// Set by the UI while a press that began on an interactive widget is held: world colliders
   /// then get no pointer callbacks for it.
   static inline bool pointerCapturedByUI = false;
+  /// Told, at the start of every frame, the events applied in it and the scripted touches that
+  /// replaced the fingers (null when none did): what a recording keeps of the frame's input.
+  static inline std::function<void(const std::vector<InputEvent>& events, const std::vector<Touch>* scriptedTouches)>
+      frameInput;
 
  private:
-  struct Event {
-    enum class Kind { Pointer, Finger, Key, Text, Scroll } kind;
-    PointerAction action = PointerAction::Down;
-    Vec2 position;
-    int id = 0;
-    float pressure = 1.f;
-    std::string text;
-    bool down = false;
-  };
   struct InputState {
     std::vector<Touch> touches;
     Vec2 mouse;
@@ -73,10 +71,10 @@ class Input final {
     bool released[3] = {false, false, false};
     std::set<std::string> keys, keysDown, keysUp;
     std::string text;
-    std::vector<Event> queue;
+    std::vector<InputEvent> queue;
     bool scriptedTouches = false;
     std::vector<Touch> nextTouches;
   };
   static InputState& State();
-  static void ApplyFinger(InputState& s, const Event& e, std::vector<int>& touchedThisFrame);
+  static void ApplyFinger(InputState& s, const InputEvent& e, std::vector<int>& touchedThisFrame);
 };

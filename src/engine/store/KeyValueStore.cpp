@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <type_traits>
 
@@ -278,6 +279,26 @@ void KeyValueStore::DeleteAll() {
   values_.clear();
   dirty_.clear();
   clearAll_ = true;
+}
+
+nlohmann::json KeyValueStore::Values() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (auto& [key, value] : values_) std::visit([&out, &key](auto& v) { out[key] = v; }, value);
+  return out;
+}
+
+void KeyValueStore::UseValues(const nlohmann::json& values) {
+  Close();
+  if (!values.is_object()) return;
+  for (auto& [key, value] : values.items()) {
+    if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+        value.get<long long>() <= std::numeric_limits<int>::max())
+      values_.emplace(key, value.get<int>());
+    else if (value.is_number_float())
+      values_.emplace(key, value.get<float>());
+    else if (value.is_string())
+      values_.emplace(key, value.get<std::string>());
+  }
 }
 
 bool KeyValueStore::Save() {

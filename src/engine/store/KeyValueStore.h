@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class KeyValueStore final {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  /// Every value by key: ints as whole numbers, floats as numbers with a point, texts as texts.
+  nlohmann::json Values() const;
+  /// Closes any file and holds these values (as Values gives them) in memory only; a value of
+  /// another kind is left out.
+  void UseValues(const nlohmann::json& values);
 
   /// Commits every change since the last save in one transaction (WAL journal, full sync).
   /// False when nothing could be written: in memory only, or the commit failed (logged); the

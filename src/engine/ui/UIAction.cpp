@@ -1,10 +1,38 @@
 #include "engine/ui/UIAction.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPaths.h"
+#include "engine/core/Reflector.h"
 #include "engine/core/TypeInfo.h"
+
+UIAction::UIAction() = default;
+UIAction::UIAction(Ref<Component> target_, std::string method_, std::vector<nlohmann::json> args_)
+    : target(std::move(target_)), method(std::move(method_)), args(std::move(args_)) {}
+UIAction::UIAction(const UIAction& other) = default;
+UIAction& UIAction::operator=(const UIAction& other) = default;
+UIAction::~UIAction() = default;
+
+void UIAction::Reflect(Reflector& r) {
+  r.Field("target", target);
+  r.Field("method", method);
+  r.Field("args", args);
+}
+
+namespace {
+void InvokeWith(const std::vector<UIAction>& actions, const std::vector<nlohmann::json>& values) {
+  for (const UIAction& action : actions) action.Invoke(values);
+}
+}  // namespace
+
+void UIAction::InvokeAll(const std::vector<UIAction>& actions) { InvokeWith(actions, {}); }
+void UIAction::InvokeAll(const std::vector<UIAction>& actions, bool value) { InvokeWith(actions, {value}); }
+void UIAction::InvokeAll(const std::vector<UIAction>& actions, float value) { InvokeWith(actions, {value}); }
+void UIAction::InvokeAll(const std::vector<UIAction>& actions, const std::string& value) {
+  InvokeWith(actions, {value});
+}
 
 void UIAction::Invoke(const std::vector<nlohmann::json>& eventValues) const {
   Component* self = target.get();

@@ -1,7 +1,6 @@
 #pragma once
 #include <exception>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +30,7 @@ class UIEvent final {
         Log::Error(std::string("UI event listener failed: ") + e.what());
       }
     }
-    if (bound.empty()) return;
-    const std::vector<nlohmann::json> values{nlohmann::json(args)...};
-    for (const UIAction& action : bound) action.Invoke(values);
+    if (!bound.empty()) UIAction::InvokeAll(bound, args...);
   }
 
  private:

@@ -89,8 +89,10 @@ void HelperObject::Place() {
 
 void HelperObject::KickActivateThis() {
   if (Started_move) return;
+  // A move that has ended may still be waiting to send the helper home: the new move replaces it.
+  StopRoutine(move_);
   StartRoutine(ProcessAnimation());
-  StartRoutine(MoveRoutine());
+  move_ = StartRoutine(MoveRoutine());
 }
 
 Routine HelperObject::MoveRoutine() {
@@ -176,7 +178,8 @@ void HelperObject::mover_pause() {
 }
 
 void HelperObject::mover_play() {
-  currentMovePosition = Pause_val_movePos;
+  // The pause kept the path's length; the distance already travelled stays where the pause left it.
+  selectedMovePosition = Pause_val_movePos;
   KickActivateThis();
 }
 

@@ -108,4 +108,5 @@ class HelperObject : public Component {
   Routine TakePressPoint();
 
   RoutineHandle pressPoint_;
+  RoutineHandle move_;
 };

@@ -46,6 +46,9 @@ std::string FloatText(float v) {
 }
 
 GameConditions* Rules() { return GameConditions::instance(); }
+
+// A kinematic ball is out of the hand's reach: held in the catapult or by a prop, or fading out.
+bool Free(const Rigidbody2D* body) { return body && !body->isKinematic(); }
 bool IsVelocityLevel() {
   GameConditions* rules = Rules();
   return rules && rules->isVelocityLevel;
@@ -74,6 +77,7 @@ void BoxHand::Start() {
       if (GameObject* pushed = AssignedObjectsStatePush[k].get()) pushed->SetActive(false);
   }
   otherHandActed = false;
+  prevCollisionTimer = kNoContactYet;
 }
 
 void BoxHand::PlacePart(std::size_t k, float t) {
@@ -218,6 +222,7 @@ Vec2 BoxHand::TargetPosition() const {
 }
 
 void BoxHand::CollisionCollide(Rigidbody2D& body) {
+  if (!Free(&body)) return;
   StateBodyCollided = true;
   if (activated && !HasTarget()) {
     Log::Info("RefToTarget == null");
@@ -306,7 +311,7 @@ Routine BoxHand::HandleBallToTarget(Ref<Rigidbody2D> body) {
     carryLimit_ = StartRoutine(CarryTimeLimit(std::max(firstDistance / kCarrySpeedPerSecond, 1.f) * kCarryTimeMargin));
     if (collisionAreaPrepared || !UseLongDistType) {
       float limit = UseLongDistType ? kLongDistLimit : kShortDistShare * firstDistance;
-      while ((b = body.get()) && Vec2::Distance(guide, TargetPosition()) > limit && HandledBallStateActive &&
+      while (Free(b = body.get()) && Vec2::Distance(guide, TargetPosition()) > limit && HandledBallStateActive &&
              !otherHandActed) {
         guide = Vec2::MoveTowards(guide, TargetPosition(), s * Time::deltaTime);
         Vec2 v = b->velocity();
@@ -338,7 +343,7 @@ Routine BoxHand::CarryTimeLimit(float seconds) {
 Routine BoxHand::WaitForResumePushForces(bool towardsTarget) {
   counterToCollisions = true;
   co_await Seconds(kSettleDelay);
-  if (Rigidbody2D* b = CollidedBody.get()) {
+  if (Rigidbody2D* b = CollidedBody.get(); Free(b)) {
     if (towardsTarget) {
       Vec2 u = Mathf::Unit(TargetPosition() - b->position());
       b->AddForce(u * PowerSideAdd, ForceMode2D::Impulse);
@@ -362,7 +367,7 @@ Routine BoxHand::sphirizeDirection(Ref<Rigidbody2D> body) {
   co_await NextFrame();
   Rigidbody2D* b = body.get();
   GameObject* fist = AssignedObjectsRuntime.size() > kTouchPart ? AssignedObjectsRuntime[kTouchPart].get() : nullptr;
-  if (!b || !fist) co_return;
+  if (!Free(b) || !fist) co_return;
   Vec2 p = fist->transform().position();
   Vec2 v = b->velocity();
   Vec2 heading = Mathf::Unit(v);

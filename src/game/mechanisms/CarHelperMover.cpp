@@ -41,8 +41,10 @@ void CarHelperMover::KickActivateThis() {
 void CarHelperMover::Update() {
   HelperObject::Update();
   HoldBodyAtAnchor();
-  if (!Started_move) return;
-  if (!forceRunning && !move_cancelled) {
+  // The pull goes on after the anchor has stopped, until the body has settled at the destination:
+  // left alone there, it would coast on and might still be moving when the anchor goes home.
+  if (!Started_move && !forceRunning) return;
+  if (Started_move && !forceRunning && !move_cancelled) {
     Vec3 anchor = transform().position();
     oldYposObj = anchor.y;
     oldXPos = anchor.x;
@@ -62,6 +64,12 @@ void CarHelperMover::HoldBodyAtAnchor() {
   body->SetPosition(anchor);
   body->freezeRotation = true;
   body->SetRotation(0.f);
+  // Back home the car is parked: a run still going (a body thrown back by the ball) ends here.
+  if (forceRunning) {
+    StopRoutine(force_);
+    forceRunning = false;
+    body->SetIsKinematic(true);
+  }
 }
 
 void CarHelperMover::Pull() {
@@ -87,7 +95,9 @@ Routine CarHelperMover::ForceRun() {
   for (;;) {
     Rigidbody2D* body = BallRigidBody.get();
     if (!body) break;
-    if (std::fabs(body->velocity().x) <= MinSpeedValToStop && body->position().x - oldXPos >= MinSpeedValToStop) {
+    // The distance is measured along the run, so that a car running to the left stops as well.
+    float moved = (body->position().x - oldXPos) * Mathf::Sign(DirMove.x);
+    if (std::fabs(body->velocity().x) <= MinSpeedValToStop && moved >= MinSpeedValToStop) {
       body->SetIsKinematic(true);
       break;
     }

@@ -118,6 +118,11 @@ void Mover_object::MakeHelpers() {
     target->gameObject().SetActive(true);
     instatiatedSelectHelper = target;
   }
+  // The touch target follows the snail, so the place test would always find it in the way.
+  if (MoverPlaceHelper* test = instatiatedPlaceHelper.get(); test && instatiatedSelectHelper)
+    for (Collider2D* a : test->gameObject().GetComponents<Collider2D>())
+      for (Collider2D* b : instatiatedSelectHelper->gameObject().GetComponents<Collider2D>())
+        Physics2D::IgnoreCollision(a, b);
 }
 
 void Mover_object::Update() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioModule.h"

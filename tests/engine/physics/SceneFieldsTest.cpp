@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PhysicsWorldFixture.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Reflector.h"

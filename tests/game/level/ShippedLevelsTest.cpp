@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Vec2.h"
 #include "game/audio/MultipleSndObjLoader.h"
 #include "game/ball/Ball.h"
 #include "game/camera/CameraMoving.h"
@@ -183,10 +184,44 @@ std::string Tap(const std::string& at) {
 {"cmd":"pointer","action":"up","world":)" +
          at + "}\n";
 }
+// The levels with movers hold their catapult higher: its whole pull circle stays in the field.
+std::string MoverShot(const std::string& pull) {
+  return R"({"cmd":"pointer","action":"down","world":[0,-2.6]}
+{"cmd":"frames","n":5}
+{"cmd":"pointer","action":"move","world":)" +
+         pull + R"(}
+{"cmd":"frames","n":10}
+{"cmd":"pointer","action":"up","world":)" +
+         pull + "}\n";
+}
+// A finger pressed at `from`, dragged to `to` over `steps` moves of two frames each, and lifted there.
+std::string Drag(Vec2 from, Vec2 to, int steps) {
+  auto at = [](Vec2 p) { return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]"; };
+  std::string s =
+      R"({"cmd":"pointer","action":"down","world":)" + at(from) + "}\n" + R"({"cmd":"frames","n":3})" + "\n";
+  for (int i = 1; i <= steps; ++i)
+    s += R"({"cmd":"pointer","action":"move","world":)" + at(Vec2::Lerp(from, to, static_cast<float>(i) / steps)) +
+         "}\n" + R"({"cmd":"frames","n":2})" + "\n";
+  return s + R"({"cmd":"pointer","action":"up","world":)" + at(to) + "}\n";
+}
 std::string Wait(float seconds) { return R"({"cmd":"seconds","t":)" + std::to_string(seconds) + "}\n"; }
 std::string Frames(int n) { return R"({"cmd":"frames","n":)" + std::to_string(n) + "}\n"; }
 std::string Get(const std::string& path) { return R"({"cmd":"get","path":")" + path + "\"}\n"; }
 const std::string kScore = "#manager:PlayerStats.currScore";
+const std::string kScreen = "#menu:GameMenu.CurrentMenuState";
+// The punches of the velocity level's rally: frames after the shot (then after each punch) and the
+// glove tapped, its two-frame press included.
+std::string Rally() {
+  const std::pair<int, float> taps[] = {{59, 1.7f},  {26, -1.7f}, {19, 1.7f},  {32, -1.7f}, {23, 1.7f},
+                                        {17, -1.7f}, {23, 1.7f},  {19, -1.7f}, {16, 1.7f}};
+  std::string s;
+  for (auto [frames, x] : taps) {
+    std::string at = "[" + std::to_string(x) + ",0.6]";
+    s += Frames(frames) + R"({"cmd":"pointer","action":"down","world":)" + at + "}\n" + Frames(2) +
+         R"({"cmd":"pointer","action":"up","world":)" + at + "}\n";
+  }
+  return s;
+}
 
 // The teleport level is taller than the screen. Shot with the mouse, which stays where it let go
 // of the ball, low in the bottom scroll band: the camera still follows the ball up to the room,
@@ -286,19 +321,54 @@ INSTANTIATE_TEST_SUITE_P(
                           Shot(Pull(-42, 2.0)) + Wait(9) + Get("#pump:WaterpumpObject.objectState") +
                           Shot(Pull(-18, 2.0)) + Wait(8) + Get(kScore),
                       {"LeftDestroyed", "AllDestroyed", 60}},
-        // The crate in the gap: a straight shot stops at it; the train, started with a tap, pushes
-        // it out of the way to the hundred.
-        PropLevelCase{"train",
-                      12,
-                      Wait(7) + Shot(Pull(0, 1.5)) + Wait(5) + Get(kScore) + Tap("[-1.75,0.95]") + Wait(4) +
-                          Shot(Pull(0, 1.5)) + Wait(5) + Get(kScore),
-                      {0, 100}},
         // A hard shot anywhere first does not make the pump unbreakable: hard hits still break it.
         PropLevelCase{"waterPumpAfterAHardShot",
                       11,
                       Wait(7) + Shot(Pull(0, 2.0)) + Wait(9) + Shot(Pull(-10, 2.0)) + Wait(9) + Shot(Pull(-44, 2.0)) +
                           Wait(9) + Get("#pump:WaterpumpObject.objectState"),
-                      {"AllDestroyed"}}),
+                      {"AllDestroyed"}},
+        // The crate in the gap: bounced off; the train tapped drives it away; through the gap, then
+        // the clock runs out with the target reached.
+        PropLevelCase{"train",
+                      12,
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Tap("[-1.75,0.95]") + Wait(4) +
+                          MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 100, "LevelCompleteScreen"}},
+        // The snail in the gap: carried down into the placing field, then the way is free.
+        PropLevelCase{"snail",
+                      13,
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(3) +
+                          Drag({0.f, 1.3f}, {-1.6f, -0.2f}, 10) + Wait(1) +
+                          Get("#snail:Mover_object.mouseDraggingSnail") + MoverShot("[0,-4.0]") + Wait(4) +
+                          Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, false, 100, "LevelCompleteScreen"}},
+        // The ball rolls past the glove; tapped as it passes, the box hand punches it into the room.
+        PropLevelCase{"boxHand",
+                      14,
+                      Wait(7) + MoverShot("[0.45,-3.9]") + Wait(5) + Get(kScore) + Wait(4) + MoverShot("[0.45,-3.9]") +
+                          Frames(50) + Tap("[-1.7,1.0]") + Wait(4) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 100, "LevelCompleteScreen"}},
+        // The wagon swiped along its rail brings its board over the catapult: the straight shot turns
+        // into the pocket.
+        PropLevelCase{"wagon",
+                      15,
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(2) +
+                          Drag({1.7f, 3.f}, {0.9f, 3.f}, 4) + Wait(2.5f) + MoverShot("[0,-4.0]") + Wait(4) +
+                          Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 100, "LevelCompleteScreen"}},
+        // The lever drives the car out of the cup's mouth for a moment: a shot right after it gets in.
+        PropLevelCase{"car",
+                      16,
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(5) + Tap("[-1.7,-0.7]") +
+                          Frames(2) + MoverShot("[0,-4.0]") + Wait(4) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 100, "LevelCompleteScreen"}},
+        // A rally between the two gloves makes the ball fast enough; the next shot into the ten wins.
+        PropLevelCase{"velocity",
+                      17,
+                      Wait(7) + MoverShot("[-0.35,-3.9]") + Rally() + Wait(1) +
+                          Get("#rules:GameConditions.IsWinVelocityLevel") + Wait(6) + MoverShot("[0,-4.0]") + Wait(3) +
+                          Get(kScreen),
+                      {true, "LevelCompleteScreen"}}),
     [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
 }  // namespace

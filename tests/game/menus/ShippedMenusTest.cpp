@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,14 +211,22 @@ TEST_F(ShippedMenusTest, ALevelOpenedDirectlyFollowsTheStoredLanguage) {
 // The main menu's turbo hint is offered once the ninth level is open, and only then is its
 // showing counted.
 TEST_F(ShippedMenusTest, TheTurboHintShowsOnceTheNinthLevelIsOpen) {
+  // Progress is kept with its checksum: it needs a store to be read back by the menu.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("holeshot-turbo-hint-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(KeyValueStore::Current().Open(dir));
   for (int reached : {7, 8}) {
     SCOPED_TRACE(reached);
     PlayerPrefsHook::SetInt("levelReached", reached);
     PlayerPrefsHook::SetInt("TurnToolTipCount", 0);
+    GameMenu::OneStartShowMenu = true;  // a new launch
     StartScene();
     EXPECT_EQ(Shown("#turnTip"), reached > 7);
     EXPECT_EQ(PlayerPrefsHook::GetInt("TurnToolTipCount", 0), reached > 7 ? 1 : 0);
   }
+  KeyValueStore::Current().Close();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The levels' solutions (content/solutions/, one winning replay per level of the build list).
+#
+#   scripts/solutions.sh write [BINARY [OPTION…]]       solve every level and write the wins (a recorded
+#                                                       solution stays where the solver finds none), and
+#                                                       the solver's table in docs/levels.md; options go
+#                                                       to `holeshot solve` (--workers 2)
+#   scripts/solutions.sh check [BINARY]                 play every solution with --check
+#   scripts/solutions.sh record LEVEL SCRIPT [BINARY]   record a scenario script as level LEVEL's solution
+#   scripts/solutions.sh compare BUILD_A BUILD_B        the outcomes two builds' tests wrote must agree
+#
+# BINARY defaults to the first holeshot found in build/ci, build/rel and build. Solutions are made
+# as a new player would play: an empty saved state and the English locale.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary() {
+  if [ -n "${1:-}" ]; then echo "$1"; return; fi
+  for b in build/ci/holeshot build/rel/holeshot build/holeshot; do
+    if [ -x "$b" ]; then echo "$b"; return; fi
+  done
+  echo "solutions: no holeshot binary found; build first or give its path" >&2
+  exit 2
+}
+
+stem_of() {  # the scene file name of a build index
+  python3 -c 'import json,os,sys; print(os.path.splitext(os.path.basename(json.load(open("content/settings/build.json"))["scenes"][int(sys.argv[1])]))[0])' "$1"
+}
+
+fresh_data() { mktemp -d "${TMPDIR:-/tmp}/holeshot-solutions.XXXXXX"; }
+
+case "${1:-}" in
+  write)
+    bin=$(binary "${2:-}")
+    shift $(($# < 2 ? $# : 2))
+    data=$(fresh_data)
+    report="$data/levels-table.md"
+    status=0
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 \
+      "$bin" solve --all --write-solutions --report "$report" --data-dir "$data" "$@" >/dev/null || status=$?
+    # The table between its two markers in docs/levels.md is replaced by the new one.
+    python3 - "$report" <<'PY'
+import sys
+table = open(sys.argv[1]).read()
+doc = open("docs/levels.md").read()
+begin, end = "<!-- solver table -->\n", "<!-- end of solver table -->\n"
+head, rest = doc.split(begin, 1)
+_, tail = rest.split(end, 1)
+open("docs/levels.md", "w").write(head + begin + table + end + tail)
+PY
+    rm -rf "$data"
+    cat docs/levels.md | sed -n '/<!-- solver table -->/,/<!-- end of solver table -->/p'
+    exit $status
+    ;;
+  check)
+    bin=$(binary "${2:-}")
+    data=$(fresh_data)
+    status=0
+    count=$(python3 -c 'import json; print(len(json.load(open("content/settings/build.json"))["scenes"]))')
+    for ((i = 1; i < count; i++)); do
+      stem=$(stem_of "$i")
+      file="content/solutions/$stem.json"
+      if [ ! -f "$file" ]; then
+        echo "level $i ($stem): no solution ($file is missing)" >&2
+        status=1
+        continue
+      fi
+      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" replay "$file" --check --data-dir "$data" || {
+        echo "level $i ($stem): $file does not win" >&2
+        status=1
+      }
+    done
+    rm -rf "$data"
+    exit $status
+    ;;
+  record)
+    level=${2:?"record LEVEL SCRIPT [BINARY]"}
+    script=${3:?"record LEVEL SCRIPT [BINARY]"}
+    bin=$(binary "${4:-}")
+    data=$(fresh_data)
+    out="content/solutions/$(stem_of "$level").json"
+    mkdir -p content/solutions
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 \
+      "$bin" run "$script" --record "$out" --data-dir "$data" >/dev/null
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" replay "$out" --check --data-dir "$data"
+    rm -rf "$data"
+    ;;
+  compare)
+    a=${2:?"compare BUILD_A BUILD_B"}/solution-outcomes
+    b=${3:?"compare BUILD_A BUILD_B"}/solution-outcomes
+    status=0
+    count=$(python3 -c 'import json; print(len(json.load(open("content/settings/build.json"))["scenes"]))')
+    for ((i = 1; i < count; i++)); do
+      stem=$(stem_of "$i")
+      if [ ! -f "$a/$stem.json" ] || [ ! -f "$b/$stem.json" ]; then
+        echo "level $i ($stem): no outcome in $a or $b (did both builds' tests play it?)" >&2
+        status=1
+      elif ! cmp -s "$a/$stem.json" "$b/$stem.json"; then
+        echo "level $i ($stem): the two builds played its solution to different states:" >&2
+        cat "$a/$stem.json" "$b/$stem.json" >&2
+        status=1
+      fi
+    done
+    [ $status -eq 0 ] && echo "solutions: $((count - 1)) solutions play to the same state in both builds"
+    exit $status
+    ;;
+  *)
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
