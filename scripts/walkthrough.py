@@ -57,7 +57,7 @@ class Game:
         self.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
 
     def pull(self, to, picture=None):
-        self.cmd(cmd="pointer", action="down", world=[0, -3.1])
+        self.cmd(cmd="pointer", action="down", world=[0, -2.4])
         self.frames(2)
         self.cmd(cmd="pointer", action="move", world=to)
         self.frames(10)
@@ -88,10 +88,10 @@ def main():
     game.shot("04_intro", "the mission")
     game.seconds(6.5)
     game.shot("05_hud", f"screen {game.screen()}")
-    game.pull([0.3, -4.2], "06_aiming")
+    game.pull([0.4, -3.4], "06_aiming")
     game.seconds(5)
     game.shot("07_first_shot", f"score {game.get('#manager:PlayerStats.currScore')}")
-    game.pull([-0.4, -4.2])
+    game.pull([0.6, -3.9])
     game.seconds(5)
     game.shot("08_second_shot", f"score {game.get('#manager:PlayerStats.currScore')}")
     game.seconds(90)

@@ -9,6 +9,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/core/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,17 @@ struct ShippedGame {
     AppOptions options;
     options.headless = true;
     Platform::Install(engine, options);
+  }
+
+  /// The build indices of the shipped levels: every scene of the build list after the start scene,
+  /// so that a level added to settings/build.json is covered by the tests that iterate them.
+  static std::vector<int> LevelIndices() {
+    BuildList list;
+    std::string error;
+    list.Load(HOLESHOT_CONTENT_DIR, error);
+    std::vector<int> out;
+    for (int i = 1; i < list.count(); ++i) out.push_back(i);
+    return out;
   }
 
   void Seconds(float seconds) {

@@ -288,7 +288,9 @@ int App::Check(const AppOptions& options, const std::vector<std::string>& paths)
   int checked = 0;
   auto errors = checker.Check(files, checked);
   for (auto& e : errors) std::cout << e << '\n';
-  std::cout << checked << " files checked, " << errors.size() << " errors\n";
+  for (auto& w : checker.warnings()) std::cout << "warning: " << w << '\n';
+  std::cout << checked << " files checked, " << errors.size() << " errors, " << checker.warnings().size()
+            << " warnings\n";
   return errors.empty() ? 0 : 1;
 }
 

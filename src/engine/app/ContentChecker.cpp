@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/app/ContentRules.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/BuildList.h"
 #include "engine/core/ContentName.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsFiles.h"
 
@@ -97,12 +100,31 @@ void ContentChecker::CheckFile(const std::filesystem::path& file, std::vector<st
   SceneLoader loader(contentDir_);
   loader.SetNameCheck([this](FieldNames kind, const std::string& name) { return CheckName(kind, name); });
   std::vector<std::string> found;
-  loader.Check(file, found);
+  bool clean = loader.Check(file, found);
   errors.insert(errors.end(), found.begin(), found.end());
+  if (clean && file.parent_path().filename() != "prefabs") ApplyRules(file);
+}
+
+void ContentChecker::ApplyRules(const std::filesystem::path& file) {
+  SceneLoader loader(contentDir_);
+  Scene scene(file.stem().string());
+  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<std::string> errors;
+  if (!loader.Build(file, scene, roots, errors)) return;
+  for (auto& root : roots) scene.AddRoot(std::move(root));
+  BuildList buildList;
+  std::string error;
+  buildList.Load(contentDir_, error);
+  scene.buildIndex = buildList.IndexOf(file);
+  std::error_code ec;
+  auto shown = std::filesystem::relative(file, contentDir_.parent_path(), ec);
+  const std::string name = (ec || shown.empty() || shown.native().rfind("..", 0) == 0) ? file.string() : shown.string();
+  ContentRules::Run({scene, name, buildList}, warnings_);
 }
 
 std::vector<std::string> ContentChecker::Check(const std::vector<std::filesystem::path>& paths, int& filesChecked) {
   std::vector<std::string> errors;
+  warnings_.clear();
   std::vector<std::filesystem::path> files;
   if (paths.empty()) {
     for (const char* sub : {"settings", "scenes", "prefabs", "sounds"})

@@ -166,9 +166,11 @@ TEST(ContentCheckTest, BrokenSceneGivesOneLinePerErrorAndFails) {
   EXPECT_EQ(good.exitCode, 0) << (good.lines.empty() ? "" : good.lines[0]);
 }
 
+// Every shipped file loads, and no shipped scene has a layout the game's content rules warn of.
 TEST(ContentCheckTest, ShippedContentIsValid) {
   BinaryResult result = RunHoleshot("check");
   EXPECT_EQ(result.exitCode, 0) << (result.lines.empty() ? "" : result.lines.front());
+  for (const std::string& line : result.lines) EXPECT_EQ(line.rfind("warning: ", 0), std::string::npos) << line;
 }
 
 }  // namespace

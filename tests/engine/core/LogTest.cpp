@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 // Each run appends to holeshot.log; a previous run that ended without a final line feed must not
 // have its last line glued to this run's first one, and every line this run writes is ended.
 TEST(LogFileTest, EveryRunStartsOnANewLineAndEndsEachLine) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "holeshot_log_test";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("holeshot_log_test_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "holeshot.log";

@@ -86,4 +86,27 @@ TEST_F(SoundRunTest, EffectsAndMusicSoundWhenTheyAreAskedFor) {
   EXPECT_GT(Peak(music + 0.2, music + 0.9), 0.1f) << "the music plays, at the default half volume";
 }
 
+// A fresh launch of the shipped game: the main menu's music plays and its first button click is
+// heard, before any level has loaded the effects scene.
+TEST_F(SoundRunTest, TheMainMenuSoundsFromTheFirstLaunch) {
+  auto a = Run({
+      R"({"cmd":"load","index":0})",
+      R"({"cmd":"frames","n":30})",
+      R"({"cmd":"sounds"})",
+      R"({"cmd":"call","path":"#play:Button","method":"Press","args":[]})",
+      R"({"cmd":"frames","n":2})",
+      R"({"cmd":"sounds"})",
+      R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"})",
+  });
+  ASSERT_EQ(a.size(), 7u);
+  auto keys = [](const json& answer) {
+    std::vector<std::string> out;
+    for (auto& entry : answer["played"]) out.push_back(entry["key"]);
+    return out;
+  };
+  EXPECT_EQ(keys(a[2]), std::vector<std::string>{"Squirrelling(slapstick)"}) << a[2].dump();
+  EXPECT_EQ(keys(a[5]), std::vector<std::string>{"Click1"}) << "the first click is heard";
+  EXPECT_EQ(a[6]["value"], "LevelSelectScreen");
+}
+
 }  // namespace

@@ -14,8 +14,8 @@ using nlohmann::json;
 
 /// Runner lines of one shot from the catapult, pulled back to the world point, then some seconds.
 std::string PointsShot(const std::string& pull, float seconds) {
-  return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":2}
+  return R"({"cmd":"pointer","action":"down","world":[0,-2.4]}
+{"cmd":"frames","n":5}
 {"cmd":"pointer","action":"move","world":)" +
          pull + R"(}
 {"cmd":"frames","n":10}
@@ -46,13 +46,13 @@ TEST_F(PointsShippedLevelsTest, CrystalsAndBumpersOfTheFourthLevelPayWhenTheBall
 {"cmd":"seconds","t":6.5}
 {"cmd":"get","path":"#rules:GameConditions.levelPointsTargetReachDebug"}
 {"cmd":"sounds"}
-)" + PointsShot("[0.6,-4.0]", 0.9f) +
+)" + PointsShot("[0.671,-3.395]", 0.9f) +
                        R"({"cmd":"find","type":"PopupPointsText"}
 {"cmd":"seconds","t":9}
 {"cmd":"get","path":"#manager:PlayerStats.currScore"}
 {"cmd":"find","type":"PointsObject"}
 {"cmd":"sounds"}
-)" + PointsShot("[1.0,-3.8]", 6.f) +
+)" + PointsShot("[0.863,-3.234]", 6.f) +
                        R"({"cmd":"get","path":"#manager:PlayerStats.currScore"}
 {"cmd":"sounds"}
 )";
@@ -75,8 +75,8 @@ TEST_F(PointsShippedLevelsTest, TheFourthLevelIsStillWonAndTheFireworksShow) {
   ShippedGame game;
   std::string script = R"({"cmd":"load","index":4}
 {"cmd":"seconds","t":6.5}
-)" + PointsShot("[0,-4.2]", 5.f) +
-                       PointsShot("[0.54,-4.115]", 8.f) +
+)" + PointsShot("[0,-3.5]", 5.f) +
+                       PointsShot("[0.636,-3.418]", 8.f) +
                        R"({"cmd":"get","path":"#menu:GameMenu.CurrentMenuState"}
 {"cmd":"get","path":"FireworksLevelFinishStatic::instance.gameObject.active"}
 {"cmd":"get","path":"FireworksLevelFinishStatic::instance.gameObject.name"}

@@ -36,12 +36,12 @@ bool Says(const BinaryResult& r, const std::string& text) {
 // ends with the ball in flight, where the state shows every difference of the shot.
 const std::string kScript = R"({"cmd":"load","index":1}
 {"cmd":"seconds","t":6.5}
-{"cmd":"pointer","action":"down","world":[0,-3.1]}
+{"cmd":"pointer","action":"down","world":[0,-2.4]}
 {"cmd":"frames","n":3}
-{"cmd":"pointer","action":"move","world":[0.3,-4.2]}
+{"cmd":"pointer","action":"move","world":[0.3,-3.5]}
 {"cmd":"dt","value":0.02}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[0.3,-4.2]}
+{"cmd":"pointer","action":"up","world":[0.3,-3.5]}
 {"cmd":"seconds","t":0.4}
 {"cmd":"dt","value":0.016666668}
 {"cmd":"seconds","t":0.5}

@@ -1,50 +1,95 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
+#include "game/audio/MultipleSndObjLoader.h"
+#include "game/ball/Ball.h"
+#include "game/camera/CameraMoving.h"
+#include "game/hazards/SwitchedParticle.h"
 #include "game/holes/BaseHoleObject.h"
+#include "game/level/GameConditions.h"
 #include "game/level/PlayerStats.h"
+#include "game/localisation/Localisation.h"
 #include "game/menus/GameMenu.h"
 #include "support/ShippedGame.h"
 
 namespace {
 
-struct LevelCase {
-  int buildIndex;
-  float seconds;           // how long the level runs without a shot
-  displayStates expected;  // the screen it shows then
-};
+std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); }
 
-class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {};
+class ShippedLevelsTest : public ::testing::TestWithParam<int> {};
 
 // Every level of the build list starts after its intro (and the help card some levels show);
 // left alone, an ordinary level waits for its time to run out and is lost, a survival level is won.
 TEST_P(ShippedLevelsTest, StartsAfterItsIntroAndEndsByItsRules) {
-  const LevelCase c = GetParam();
   ShippedGame game;
   Engine& engine = game.engine;
-  ASSERT_TRUE(engine.LoadNow(c.buildIndex));
+  ASSERT_TRUE(engine.LoadNow(GetParam()));
   game.SecondsClosingHelpCards(6.5f);
   GameMenu* menu = GameMenu::instance();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->CurrentMenuState, displayStates::hudScreen);
-  game.SecondsClosingHelpCards(c.seconds);
-  EXPECT_EQ(menu->CurrentMenuState, c.expected);
+  GameConditions* rules = GameConditions::instance();
+  ASSERT_NE(rules, nullptr);
+  const bool survival = rules->isSurvivalLevel;
+  game.SecondsClosingHelpCards(rules->added_levelTime + 2.f);
+  EXPECT_EQ(menu->CurrentMenuState, survival ? displayStates::LevelCompleteScreen : displayStates::GameOverScreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ShippedLevelsTest,
-    ::testing::Values(
-        LevelCase{1, 92.f, displayStates::GameOverScreen}, LevelCase{2, 62.f, displayStates::GameOverScreen},
-        LevelCase{3, 47.f, displayStates::LevelCompleteScreen}, LevelCase{4, 92.f, displayStates::GameOverScreen},
-        LevelCase{5, 77.f, displayStates::GameOverScreen}, LevelCase{6, 92.f, displayStates::GameOverScreen},
-        LevelCase{7, 92.f, displayStates::GameOverScreen}, LevelCase{8, 92.f, displayStates::GameOverScreen},
-        LevelCase{9, 92.f, displayStates::GameOverScreen}, LevelCase{10, 92.f, displayStates::GameOverScreen},
-        LevelCase{11, 122.f, displayStates::GameOverScreen}, LevelCase{12, 62.f, displayStates::GameOverScreen},
-        LevelCase{13, 62.f, displayStates::GameOverScreen}, LevelCase{14, 62.f, displayStates::GameOverScreen},
-        LevelCase{15, 62.f, displayStates::GameOverScreen}, LevelCase{16, 62.f, displayStates::GameOverScreen},
-        LevelCase{17, 92.f, displayStates::GameOverScreen}),
-    [](const ::testing::TestParamInfo<LevelCase>& info) { return "level" + std::to_string(info.param.buildIndex); });
+// What every level's play needs comes with the prefabs every level includes: its texts follow
+// the language in force, its level number is its place in the build list, the effect sounds are
+// loaded, a destroyed ball goes up in smoke and the HUD's pop-ups show.
+TEST_P(ShippedLevelsTest, CarriesWhatItsPlayNeeds) {
+  ShippedGame game;
+  ASSERT_TRUE(game.engine.LoadNow(GetParam()));
+  game.Seconds(6.5f);
+  EXPECT_FALSE(Object::FindObjectsOfType<Localisation>().empty()) << "code-written texts follow a language change";
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->current_level, GetParam() - 1) << "the intro's level number";
+  EXPECT_EQ(menu->levelCount, static_cast<int>(ShippedGame::LevelIndices().size()))
+      << "the level list follows the build list";
+  EXPECT_TRUE(MultipleSndObjLoader::AllLoopsLoaded) << "the effect sounds";
+  for (const Ref<GameObject>* popup :
+       {&menu->hudElements.LevelCompletedText, &menu->hudElements.ResetPointsText, &menu->hudElements.TimeAddedText})
+    EXPECT_TRUE(*popup) << "a HUD pop-up template";
+
+  ASSERT_TRUE(SwitchedParticle::SWsmoke) << "the smoke template";
+  Ball* ball = Object::FindObjectOfType<Ball>();
+  ASSERT_NE(ball, nullptr);
+  ball->BallDestroy(DestroyType::enDESTRUCTED);
+  game.engine.Frame(1.f / 60.f);
+  EXPECT_FALSE(Object::FindObjectsOfType<SwitchedParticle>().empty()) << "the ball goes up in smoke";
+  game.Seconds(2.f);
+  EXPECT_TRUE(Object::FindObjectsOfType<SwitchedParticle>().empty()) << "and the puff clears";
+
+  GameConditions* rules = GameConditions::instance();
+  ASSERT_NE(rules, nullptr);
+  if (rules->isVelocityLevel || rules->isGoldTriggeredHoles) return;
+  PlayerStats::_instance->addScore(rules->pointToLevelFinish);
+  game.engine.Frame(1.f / 60.f);
+  ASSERT_TRUE(menu->hudElements.LevelCompletedText);
+  EXPECT_TRUE(menu->hudElements.LevelCompletedText->activeInHierarchy()) << "the target-reached pop-up shows";
+}
+
+// A level taller than the screen starts with the view at its foot and can be followed up.
+TEST_P(ShippedLevelsTest, ATallLevelStartsAtItsFoot) {
+  ShippedGame game;
+  ASSERT_TRUE(game.engine.LoadNow(GetParam()));
+  game.Seconds(6.5f);
+  CameraMoving* mover = CameraMoving::instance();
+  if (!mover) return;
+  EXPECT_TRUE(mover->MoveCameraHorisontal);
+  EXPECT_TRUE(mover->doNeedNavigateToBall) << "bounds taller than the view";
+  EXPECT_NEAR(mover->DownLeftWorldSpaceCameraPoint.y, mover->YcameraMinBounds, 0.05f);
+  EXPECT_LE(mover->UpRightWorldSpaceCameraPoint.y, mover->YcameraMaxBounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::ValuesIn(ShippedGame::LevelIndices()), LevelName);
 
 TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
   ShippedGame game;
@@ -62,14 +107,14 @@ TEST(ShippedLevelsFinishTest, ReachingTheTargetTurnsTheWhiteHolesGold) {
   EXPECT_EQ(GameObject::Find("Hole 25")->GetComponent<BaseHoleObject>()->_type, PointTargetType::_25pt);
 }
 
-// In the survival level, the earlier the cancel hole is hit, the richer the rejected hole becomes.
+// In the third level, the earlier the cancel hole is hit, the richer the rejected hole becomes.
 TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
   ShippedGame game;
   const std::string script = (R"({"cmd":"load","index":3}
 {"cmd":"seconds","t":6.5}
 {"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
 {"cmd":"get","path":"#rejected:BaseHoleObject._type"}
-{"cmd":"seconds","t":40}
+{"cmd":"seconds","t":52}
 {"cmd":"call","path":"#manager:GameManager","method":"PointGoal","args":["#holeCancel:BaseHoleObject","_cancellpoints"]}
 {"cmd":"get","path":"#rejected:BaseHoleObject._type"}
 )");
@@ -81,6 +126,9 @@ TEST(ShippedLevelsFinishTest, CancelHoleRetypesTheRejectedHoleByTheCurve) {
   EXPECT_EQ(answers[6]["value"], "_10pt") << "hit near the end: curve value below 0.24";
 }
 
+// Where the player presses the ball: it rests on the catapult's hook.
+const std::string kHook = "[0,-2.4]";
+
 // The first level played to a win by pointer commands alone: two shots, then the clock runs out
 // with the target reached.
 TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
@@ -88,9 +136,9 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
   std::string script = R"({"cmd":"load","index":1}
 {"cmd":"seconds","t":6.5}
 )";
-  for (const char* pull : {"[0.3,-4.2]", "[-0.4,-4.2]"}) {
-    script += R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
-{"cmd":"frames","n":2}
+  for (const char* pull : {"[0.4,-3.4]", "[0.6,-3.9]"}) {
+    script += R"({"cmd":"pointer","action":"down","world":)" + kHook + R"(}
+{"cmd":"frames","n":5}
 {"cmd":"pointer","action":"move","world":)" +
               std::string(pull) + R"(}
 {"cmd":"frames","n":10}
@@ -111,9 +159,18 @@ TEST(ShippedLevelsPlayTest, FirstLevelIsWonByTwoShots) {
   EXPECT_EQ(answers.back()["value"], "LevelCompleteScreen");
 }
 
+// A pull of the ball `distance` back from the hook, `degrees` to the right of straight down (the
+// ball then flies that many degrees to the left of straight up), as a world point "[x,y]".
+std::string LevelPull(float degrees, float distance) {
+  const float a = degrees * 3.14159265f / 180.f;
+  char text[64];
+  std::snprintf(text, sizeof text, "[%.3f,%.3f]", distance * std::sin(a), -2.4f - distance * std::cos(a));
+  return text;
+}
+
 // Scenario lines: a shot pulled back to `pull` ("[x,y]") and let go; a tap at a world point.
 std::string LevelShot(const std::string& pull) {
-  return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+  return R"({"cmd":"pointer","action":"down","world":)" + kHook + R"(}
 {"cmd":"frames","n":5}
 {"cmd":"pointer","action":"move","world":)" +
          pull + R"(}
@@ -166,6 +223,30 @@ std::string Rally() {
   return s;
 }
 
+// The teleport level is taller than the screen. Shot with the mouse, which stays where it let go
+// of the ball, low in the bottom scroll band: the camera still follows the ball up to the room,
+// then eases back to the catapult once the ball has ended.
+TEST(ShippedLevelsPlayTest, TheCameraFollowsTheBallUpAndComesBack) {
+  ShippedGame game;
+  const std::string pull = LevelPull(-24, 2.0);
+  std::string script = R"({"cmd":"load","index":9}
+)" + Wait(7) + LevelShot(pull);
+  for (int i = 0; i < 12; ++i) script += Wait(0.5f) + Get("#camera.position");
+  script += Wait(8) + Get("#camera.position") + Get(kScore);
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(script, &allOk);
+  EXPECT_TRUE(allOk);
+  float highest = 0.f;
+  std::vector<float> heights;
+  for (auto& a : answers)
+    if (a.contains("value") && a["value"].is_array()) heights.push_back(a["value"][1].get<float>());
+  ASSERT_EQ(heights.size(), 13u);
+  for (std::size_t i = 0; i + 1 < heights.size(); ++i) highest = std::max(highest, heights[i]);
+  EXPECT_GT(highest, 3.f) << "followed the ball up to the room";
+  EXPECT_LT(heights.back(), 0.2f) << "back at the catapult";
+  EXPECT_EQ(answers.back()["value"], 100);
+}
+
 struct PropLevelCase {
   const char* name;
   int level;
@@ -190,39 +271,65 @@ TEST_P(PropLevelsTest, ThePropOpensTheWayToTheHundred) {
   EXPECT_EQ(values, c.values);
 }
 
-const std::string kPocketShot = "[0.15,-4.45]";
+const std::string kPocketShot = LevelPull(6, 1.4);
 INSTANTIATE_TEST_SUITE_P(
     Levels, PropLevelsTest,
     ::testing::Values(
+        // The add-time hole pays its points and gives the level ten seconds more.
+        PropLevelCase{"addTime",
+                      2,
+                      Wait(7) + Get("#rules:GameConditions.added_levelTime") + LevelShot(LevelPull(-4, 1.2)) + Wait(5) +
+                          Get(kScore) + Get("#rules:GameConditions.added_levelTime"),
+                      {60.0, 10, 70.0}},
+        // A true straight shot passes the game-over hole and reaches the hundred.
+        PropLevelCase{"straightToTheHundred", 5, Wait(7) + LevelShot(LevelPull(0, 2.0)) + Wait(5) + Get(kScore), {100}},
+        // The crossed hole burns the score but makes the top hole rich when hit early: then the
+        // straight shot at the top pays 100.
+        PropLevelCase{"cancelPoints",
+                      3,
+                      Wait(7) + LevelShot(LevelPull(26, 1.0)) + Wait(7) + Get("#rejected:BaseHoleObject._type") +
+                          Get(kScore) + LevelShot(LevelPull(0, 1.0)) + Wait(7) + Get(kScore),
+                      {"_100pt", 0, 100}},
         // The pocket hole a straight shot passes: the magnet button pressed while the ball rises
         // pulls it over the lip; the same shot without the press scores nothing.
         PropLevelCase{"magnetButton",
                       6,
-                      Wait(7) + LevelShot(kPocketShot) + Frames(72) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) +
+                      Wait(7) + LevelShot(kPocketShot) + Frames(40) + Tap("[2.0,0.2]") + Wait(4) + Get(kScore) +
                           Wait(3) + LevelShot(kPocketShot) + Wait(4) + Get(kScore),
                       {100, 100}},
-        // The automatic magnet pulls for 1.5 s after every 1.5 s of rest: a shot timed to meet it.
-        PropLevelCase{"automaticMagnet", 7, Frames(480) + LevelShot("[-0.15,-4.45]") + Wait(4) + Get(kScore), {100}},
+        // The automatic magnet pulls for 1.5 s after every 1.5 s of rest: a shot timed to meet it,
+        // and the same shot a second earlier, which it misses.
+        PropLevelCase{
+            "automaticMagnet", 7, Frames(480) + LevelShot(LevelPull(-10, 1.4)) + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{
+            "automaticMagnetResting", 7, Frames(420) + LevelShot(LevelPull(-10, 1.4)) + Wait(4) + Get(kScore), {0}},
         // The gap's fire rests and burns in turn: the same straight shot goes through or is burnt.
-        PropLevelCase{"fireResting", 8, Frames(420) + LevelShot("[0,-4.45]") + Wait(4) + Get(kScore), {100}},
-        PropLevelCase{"fireBurning", 8, Frames(540) + LevelShot("[0,-4.45]") + Wait(4) + Get(kScore), {0}},
-        // The room shut off in the corner is reached through the teleport.
-        PropLevelCase{"teleport", 9, Wait(7) + LevelShot("[-0.4,-4.4]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"fireResting", 8, Frames(450) + LevelShot("[0,-3.75]") + Wait(4) + Get(kScore), {100}},
+        PropLevelCase{"fireBurning", 8, Frames(540) + LevelShot("[0,-3.75]") + Wait(4) + Get(kScore), {0}},
+        // The room shut off up in the corner is reached through the teleport.
+        PropLevelCase{"teleport", 9, Wait(7) + LevelShot(LevelPull(-24, 1.2)) + Wait(4) + Get(kScore), {100}},
         // The cage door: bounced off while shut; the switcher (and the 25 beyond it); in through it.
         PropLevelCase{"switcher",
                       10,
-                      Wait(7) + LevelShot("[0,-4.45]") + Wait(8) + Get(kScore) +
-                          Get("#door:DoorsForSwitcher.activatedState") + LevelShot("[-0.4,-4.4]") + Wait(8) +
-                          Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") + LevelShot("[0,-4.45]") +
+                      Wait(7) + LevelShot(LevelPull(0, 1.4)) + Wait(8) + Get(kScore) +
+                          Get("#door:DoorsForSwitcher.activatedState") + LevelShot(LevelPull(-24, 1.4)) + Wait(8) +
+                          Get(kScore) + Get("#door:DoorsForSwitcher.activatedState") + LevelShot(LevelPull(0, 1.4)) +
                           Wait(8) + Get(kScore),
                       {0, false, 25, true, 125}},
-        // The pump in the gap: its left side, its right side off the deflector, then through the wreck.
+        // The pump in the gap: its left side, its right side off the deflector, then through the
+        // wreck and up to the 50 beyond.
         PropLevelCase{"waterPump",
                       11,
-                      Wait(7) + LevelShot("[-0.2,-4.45]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
-                          LevelShot("[-0.45,-4.5]") + Wait(8) + Get("#pump:WaterpumpObject.objectState") +
-                          LevelShot("[-0.25,-4.5]") + Wait(8) + Get(kScore),
-                      {"LeftDestroyed", "AllDestroyed", 100}},
+                      Wait(7) + LevelShot(LevelPull(-10, 2.0)) + Wait(9) + Get("#pump:WaterpumpObject.objectState") +
+                          LevelShot(LevelPull(-42, 2.0)) + Wait(9) + Get("#pump:WaterpumpObject.objectState") +
+                          LevelShot(LevelPull(-18, 2.0)) + Wait(8) + Get(kScore),
+                      {"LeftDestroyed", "AllDestroyed", 60}},
+        // A hard shot anywhere first does not make the pump unbreakable: hard hits still break it.
+        PropLevelCase{"waterPumpAfterAHardShot",
+                      11,
+                      Wait(7) + LevelShot(LevelPull(0, 2.0)) + Wait(9) + LevelShot(LevelPull(-10, 2.0)) + Wait(9) +
+                          LevelShot(LevelPull(-44, 2.0)) + Wait(9) + Get("#pump:WaterpumpObject.objectState"),
+                      {"AllDestroyed"}},
         // The crate in the gap: bounced off; the train tapped drives it away; through the gap, then
         // the clock runs out with the target reached.
         PropLevelCase{"train",

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestPaths.h"
 #include "engine/core/BuildList.h"
+#include "engine/core/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/localisation/Localisation.h"
 #include "game/localisation/UITextLanguageOperator.h"
@@ -154,6 +158,64 @@ TEST_F(ShippedMenusTest, TheLevelListHasEveryLevelSceneAndOnlyTheFirstIsOpen) {
   std::vector<bool> onlyFirst(static_cast<std::size_t>(levels), false);
   onlyFirst[0] = true;
   EXPECT_EQ(open, onlyFirst);
+}
+
+// English chosen in the menu reaches the texts the code writes at the next scene load: the next
+// level's intro and its HUD read in English; and the HUD's pop-ups come in English too.
+TEST_F(ShippedMenusTest, EnglishChosenInTheMenuReachesTheNextLevelsIntroAndHud) {
+  StartScene();
+  Frames(2);
+  Press("#flag");
+  Press("#flagEn");
+  Press("#play");
+  Do({{"cmd", "call"}, {"path", "#menu:GameMenu"}, {"method", "LoadLevelStr"}, {"args", {"1"}}});
+  Frames(2);
+  Do({{"cmd", "seconds"}, {"t", 1.0}});
+  const std::string mission = "GameMenu::HudContainerScriptStatic.missionIntroductionText";
+  EXPECT_EQ(Get(mission + ".text").get<std::string>().rfind("Level: 1\n", 0), 0u) << Get(mission + ".text");
+  Do({{"cmd", "seconds"}, {"t", 6.0}});
+  EXPECT_EQ(Get("GameMenu::HudContainerScriptStatic.PointsText.text"), "0\npoints");
+  Do({{"cmd", "call"}, {"path", "@PlayerStats"}, {"method", "addScore"}, {"args", {60}}});
+  Frames(3);
+  GameMenu* menu = GameMenu::instance();
+  ASSERT_NE(menu, nullptr);
+  GameObject* popup = menu->hudElements.LevelCompletedText.get();
+  ASSERT_TRUE(popup && popup->activeInHierarchy()) << "the target-reached pop-up shows";
+  Text* text = popup->GetComponentInChildren<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Target reached!");
+}
+
+// A level opened directly at launch (holeshot --level 1) speaks the stored language from its intro on.
+TEST_F(ShippedMenusTest, ALevelOpenedDirectlyFollowsTheStoredLanguage) {
+  PlayerPrefsHook::SetInt("Language", 1);
+  Do({{"cmd", "load"}, {"index", 1}});
+  Do({{"cmd", "seconds"}, {"t", 1.0}});
+  const std::string mission = "GameMenu::HudContainerScriptStatic.missionIntroductionText";
+  EXPECT_EQ(Get(mission + ".text").get<std::string>().rfind("Level: 1\n", 0), 0u) << Get(mission + ".text");
+  Do({{"cmd", "seconds"}, {"t", 6.0}});
+  EXPECT_EQ(Get("GameMenu::HudContainerScriptStatic.PointsText.text"), "0\npoints");
+}
+
+// The main menu's turbo hint is offered once the ninth level is open, and only then is its
+// showing counted.
+TEST_F(ShippedMenusTest, TheTurboHintShowsOnceTheNinthLevelIsOpen) {
+  // Progress is kept with its checksum: it needs a store to be read back by the menu.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("holeshot-turbo-hint-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(KeyValueStore::Current().Open(dir));
+  for (int reached : {7, 8}) {
+    SCOPED_TRACE(reached);
+    PlayerPrefsHook::SetInt("levelReached", reached);
+    PlayerPrefsHook::SetInt("TurnToolTipCount", 0);
+    GameMenu::OneStartShowMenu = true;  // a new launch
+    StartScene();
+    EXPECT_EQ(Shown("#turnTip"), reached > 7);
+    EXPECT_EQ(PlayerPrefsHook::GetInt("TurnToolTipCount", 0), reached > 7 ? 1 : 0);
+  }
+  KeyValueStore::Current().Close();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ShippedMenusTest, TheSwitchesShowTheirOffPictureAndBackOn) {
