@@ -13,13 +13,13 @@
 HOLESHOT_COMPONENT(Miniballs);
 
 namespace {
-constexpr float kDragDelay = 2.f;       // seconds before a settled ball takes its drag
-constexpr float kSettleSpeed = 2.f;     // upward speed that settles a loose ball
-constexpr int kGroupedCount = 4;        // a group has more members than this
-constexpr float kGroupCone = 0.5f;      // a grouped ball is nudged only when hit from the group's side
-constexpr float kNudgeBlend = 0.7f;     // share of the hole direction in the nudged velocity
-constexpr float kHoleAside = 0.1f;      // the hole lies on the player's ball's side ...
-constexpr float kHoleBehind = 0.5f;     // ... and not ahead of its flight: no nudge
+constexpr float kDragDelay = 2.f;    // seconds before a settled ball takes its drag
+constexpr float kSettleSpeed = 2.f;  // upward speed that settles a loose ball
+constexpr int kGroupedCount = 4;     // a group has more members than this
+constexpr float kGroupCone = 0.5f;   // a grouped ball is nudged only when hit from the group's side
+constexpr float kNudgeBlend = 0.7f;  // share of the hole direction in the nudged velocity
+constexpr float kHoleAside = 0.1f;   // the hole lies on the player's ball's side ...
+constexpr float kHoleBehind = 0.5f;  // ... and not ahead of its flight: no nudge
 
 Vec2 Position(const Component& c) { return c.transform().position(); }
 }  // namespace
@@ -126,5 +126,6 @@ void Miniballs::Reflect(Reflector& r) {
 }
 
 void Miniballs::Describe(ClassBuilder& t) {
-  t.Method("Settle", &Miniballs::Settle).Summary("A small ball of a multi-ball level: settles when thrown up, nudged into a near hole when hit.");
+  t.Method("Settle", &Miniballs::Settle)
+      .Summary("A small ball of a multi-ball level: settles when thrown up, nudged into a near hole when hit.");
 }

@@ -56,7 +56,8 @@ class HolePullAreaTest : public EngineFixture {
     while (Time::time - start < t) Frames(1);
   }
   /// A ball without gravity held at a point with a velocity; tagged as the player's ball.
-  static GameObject* HeldBall(const std::string& name, Vec2 at, Vec2 velocity, const std::string& tag, float drag = 0.3f) {
+  static GameObject* HeldBall(const std::string& name, Vec2 at, Vec2 velocity, const std::string& tag,
+                              float drag = 0.3f) {
     GameObject* ball = GameObject::Create(name);
     ball->SetTag(tag);
     ball->transform().SetPosition(at);
@@ -82,10 +83,9 @@ TEST_F(HolePullAreaTest, TheCycleWarnsPullsAndRests) {
     float t;
     bool waves, active;
   };
-  const std::vector<Phase> phases{{1.f, false, false}, {3.4f, false, false}, {3.6f, true, false},
-                                  {5.4f, true, false}, {5.6f, false, true},  {10.4f, false, true},
-                                  {10.6f, false, false}, {11.9f, false, false}, {12.1f, true, false},
-                                  {14.1f, false, true}};
+  const std::vector<Phase> phases{
+      {1.f, false, false},  {3.4f, false, false},  {3.6f, true, false},   {5.4f, true, false},  {5.6f, false, true},
+      {10.4f, false, true}, {10.6f, false, false}, {11.9f, false, false}, {12.1f, true, false}, {14.1f, false, true}};
   for (const Phase& phase : phases) {
     RunUntil(phase.t);
     SCOPED_TRACE("at " + std::to_string(phase.t) + " s");
