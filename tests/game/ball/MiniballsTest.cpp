@@ -16,16 +16,18 @@ namespace {
 
 class MiniballsTest : public EngineFixture {
  protected:
-  static GameObject* Body(const std::string& name, const std::string& tag, Vec2 at, float gravity = 0.f) {
+  static GameObject* Body(const std::string& name, const std::string& tag, Vec2 at, float gravity = 0.f,
+                          Transform* parent = nullptr) {
     GameObject* ball = GameObject::Create(name);
+    if (parent) ball->transform().SetParent(parent);
     ball->SetTag(tag);
     ball->transform().SetPosition(at);
     ball->AddComponent<Rigidbody2D>()->gravityScale = gravity;
     ball->AddComponent<CircleCollider2D>()->radius = 0.25f;
     return ball;
   }
-  static Miniballs* SmallBall(Vec2 at, float gravity = 0.f) {
-    GameObject* ball = Body("Small", "PyramidBalls", at, gravity);
+  static Miniballs* SmallBall(Vec2 at, float gravity = 0.f, Transform* parent = nullptr) {
+    GameObject* ball = Body("Small", "PyramidBalls", at, gravity, parent);
     auto* small = ball->AddComponent<Miniballs>();
     small->rb = ball->GetComponent<Rigidbody2D>();
     return small;
@@ -87,10 +89,12 @@ TEST_F(MiniballsTest, ThrownUpSmallBallsSettle) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    Miniballs* small = SmallBall({0.f, 0.f}, 1.f);
+    // Made inactive and woken with its designer values set, as a scene load does.
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    Miniballs* small = SmallBall({0.f, 0.f}, 1.f, &holder->transform());
     small->isDummy = c.dummy;
-    // Awake has run with the object's creation: set the dummy up as a scene would.
-    if (c.dummy) small->Awake();
+    holder->SetActive(true);
     Frames(1);
     small->rb->SetVelocity(c.throwSpeed);
     Frames(2);
