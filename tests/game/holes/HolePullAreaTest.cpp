@@ -150,13 +150,15 @@ TEST_F(HolePullAreaTest, AClosableAreaPullsOnlyForABallInTheHoleWithNoBigBallInI
     Vec2 playerBall;
     bool bigBallInHole;
     bool destroyBigBall;
+    bool rollBigBallOut;
     bool pulls;
   };
   const std::vector<Case> cases{
-      {"ball in the inner area", {0.3f, 0.f}, false, false, true},
-      {"ball only in the outer area", {2.f, 0.f}, false, false, false},
-      {"big ball lying in the hole", {0.3f, 0.f}, true, false, false},
-      {"big ball gone before the pull", {0.3f, 0.f}, true, true, true},
+      {"ball in the inner area", {0.3f, 0.f}, false, false, false, true},
+      {"ball only in the outer area", {2.f, 0.f}, false, false, false, false},
+      {"big ball lying in the hole", {0.3f, 0.f}, true, false, false, false},
+      {"big ball gone before the pull", {0.3f, 0.f}, true, true, false, true},
+      {"big ball rolled out before the pull", {0.3f, 0.f}, true, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,6 +183,12 @@ TEST_F(HolePullAreaTest, AClosableAreaPullsOnlyForABallInTheHoleWithNoBigBallInI
       Frames(3);
       EXPECT_TRUE(hole->EnableTriggerdEffectorArea) << "the watcher drops the destroyed ball";
       EXPECT_TRUE(hole->ColidedBalls.empty());
+    }
+    if (c.rollBigBallOut) {
+      bigBall->GetComponent<HeldBody>()->at = {-2.f, 2.f};
+      Frames(3);
+      EXPECT_TRUE(hole->ColidedBalls.empty()) << "it left the inner area";
+      EXPECT_TRUE(hole->EnableTriggerdEffectorArea);
     }
     RunUntil(7.f);
     EXPECT_TRUE(hole->enableEffectorGameover);
