@@ -5,6 +5,9 @@
 // - BM_BusiestLevelPlayFrame: one such frame of the level with the most bodies;
 // - BM_BusiestLevelStep: that level's physics step with a ball in flight (our module's whole step)
 //   beside the same world copied onto bare Box2D, without our listener or filter;
+// - BM_MultiBallPileFrame: a whole frame of the multi-ball level (its game logic and one physics
+//   step) with the crate broken and every small ball of its pile set rolling and a ball in flight,
+//   beside one step of the same world copied onto bare Box2D;
 // - BM_LoadLevel/N: loading a level in place of the one playing (the goal: under 10 ms);
 // - BM_PredictedPath/N: the aiming path of every bundled level over a fan of pulls, beside the
 //   very rays it cast, on a bare Box2D copy of the level.
@@ -20,12 +23,15 @@
 
 #include "BareWorld.h"
 #include "LevelPlayer.h"
+#include "engine/core/BuildList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "game/ball/Miniballs.h"
+#include "game/ball/MiniballsGroup.h"
 #include "game/ball/PredictedPath.h"
 
 namespace {
@@ -143,6 +149,95 @@ void BM_BusiestLevelStep(benchmark::State& state) {
   state.counters["level"] = busiest.index;
   state.counters["bodies"] = busiest.bodies;
   state.counters["awake"] = awake;
+}
+
+// --- the multi-ball level ---
+
+/// The build index of the multi-ball level, found by its scene name.
+int MultiBallLevelIndex() {
+  BuildList list;
+  std::string error;
+  if (!list.Load(HOLESHOT_CONTENT_DIR, error)) return -1;
+  auto file = list.FileOf(std::string("level20"));
+  return file ? list.IndexOf(*file) : -1;
+}
+
+/// Sets every small ball rolling in a direction of its own at 2 to 5 units a second.
+int KickThePile() {
+  int kicked = 0;
+  for (Miniballs* small : Object::FindObjectsOfType<Miniballs>()) {
+    if (!small->rb) continue;
+    float angle = Random::Range(0.f, 6.2831853f);
+    small->rb->SetVelocity(Vec2{std::cos(angle), std::sin(angle)} * Random::Range(2.f, 5.f));
+    ++kicked;
+  }
+  return kicked;
+}
+
+int RollingSmallBalls() {
+  int rolling = 0;
+  for (Miniballs* small : Object::FindObjectsOfType<Miniballs>())
+    if (small->rb && small->rb->velocity().magnitude() > 0.5f) ++rolling;
+  return rolling;
+}
+
+/// Frames compared before the pile is kicked again and the bare copy made afresh.
+constexpr int kPileFrames = 50;
+
+/// The multi-ball level played to its first flight with the crate broken and the whole pile set
+/// rolling: loaded afresh, so that no small ball has sunk yet.
+bool StartPileInMotion(LevelPlayer& player, int index) {
+  Engine& engine = player.engine();
+  if (!engine.LoadNow(index)) return false;
+  for (int i = 0; i < 900 && !player.Prepare(); ++i) engine.Frame(LevelPlayer::kFrame);
+  if (MiniballsGroup* crate = Object::FindObjectOfType<MiniballsGroup>()) crate->BreakBox();
+  engine.Frame(LevelPlayer::kFrame);
+  if (!player.PlayUntilFlight(3000)) return false;
+  return KickThePile() > 0;
+}
+
+void BM_MultiBallPileFrame(benchmark::State& state) {
+  const int index = MultiBallLevelIndex();
+  LevelPlayer player(index);
+  if (index < 0 || !player.loaded()) {
+    state.SkipWithError("the multi-ball level did not load");
+    return;
+  }
+  Engine& engine = player.engine();
+  double oursTotal = 0.0, bareTotal = 0.0;
+  std::unique_ptr<BareWorld> bare;
+  int left = 0, pile = 0, rolling = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      bare.reset();
+      if (!StartPileInMotion(player, index)) {
+        state.SkipWithError("the pile was not set rolling");
+        break;
+      }
+      pile = static_cast<int>(Object::FindObjectsOfType<Miniballs>().size());
+      bare = std::make_unique<BareWorld>(*PhysicsModule::Current());
+      left = kPileFrames;
+      state.ResumeTiming();
+    }
+    // A frame as long as one physics step: the game's whole frame holds exactly one step.
+    auto t0 = Clock::now();
+    bare->world().Step(Time::fixedDeltaTime, 8, 3);
+    auto t1 = Clock::now();
+    engine.Frame(Time::fixedDeltaTime);
+    auto t2 = Clock::now();
+    oursTotal += Seconds(t1, t2);
+    bareTotal += Seconds(t0, t1);
+    state.SetIterationTime(Seconds(t1, t2));
+    if (--left == 0) rolling = RollingSmallBalls();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursTotal / n * 1e6;
+  state.counters["bare_us"] = bareTotal / n * 1e6;
+  state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
+  state.counters["small_balls"] = pile;
+  state.counters["rolling_at_end"] = rolling;
+  state.counters["bodies"] = PhysicsModule::Current() ? PhysicsModule::Current()->world().GetBodyCount() : 0;
 }
 
 // --- the predicted path ---
@@ -312,4 +407,5 @@ const bool registered = [] {
 }  // namespace
 
 BENCHMARK(BM_BusiestLevelPlayFrame)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiBallPileFrame)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestLevelStep)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ball/MultiballLevelSideCollider.h"
 #include "game/hazards/OnetriggerBase.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/mechanisms/BoxHand.h"

@@ -6,6 +6,7 @@
 class BaseHoleObject;
 class BoxHand;
 class CarHelperMover;
+class MultiballLevelSideCollider;
 class GameObject;
 class OnetriggerBase;
 
@@ -13,9 +14,9 @@ class OnetriggerBase;
 /// `OnetriggerBase` on `mover`, so that one owner can listen to several areas and tell them apart.
 class OneTrigger final : public Component {
  public:
-  /// The owner that receives the contacts (designer): a hole, a box hand or a car, each of which
+  /// The owner that receives the contacts (designer): a hole, a box hand, a car or a side pocket, each of which
   /// implements `OnetriggerBase`. Scene files name its object.
-  RefOneOf<Component, BaseHoleObject, BoxHand, CarHelperMover> mover;
+  RefOneOf<Component, BaseHoleObject, BoxHand, CarHelperMover, MultiballLevelSideCollider> mover;
   /// The relay object that reported a trigger contact last; valid inside the call it precedes.
   static inline Ref<GameObject> InnerSender;
 

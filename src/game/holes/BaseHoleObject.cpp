@@ -1,5 +1,6 @@
 #include "game/holes/BaseHoleObject.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/GameObject.h"
@@ -16,13 +17,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
+#include "game/hazards/OneTrigger.h"
 #include "game/holes/CoinContainer.h"
-#include "game/holes/HoleHooks.h"
 #include "game/holes/PopupPointsText.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/MechanismHooks.h"
 
 HOLESHOT_COMPONENT(BaseHoleObject);
 HOLESHOT_RUN_STATICS(BaseHoleObject);
@@ -39,6 +41,9 @@ constexpr float kCurveScale = 105.f;
 constexpr Color kYellow{1.f, 0.9215686f, 0.01568628f, 1.f};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr Color kGold{1.f, 0.8435294f, 0.1912941f, 1.f};
+constexpr float kPullRest = 1.5f;  // seconds between a pull period and the next waves
+constexpr float kPullWaves = 2.f;  // seconds the waves warn before a pull period
+constexpr float kPullTick = 0.1f;  // the force fades and the drag follows the ball in these steps
 
 using Kind = PointTargetType;
 
@@ -124,7 +129,7 @@ void BaseHoleObject::SetUpBadHole(bool disableArea) {
   PointEffector2D* area = AreaGameOver.get();
   if (!area) return;
   if (disableArea) area->SetEnabled(false);
-  if (HoleHooks::startPullAreaCycle) HoleHooks::startPullAreaCycle(*this);
+  StartRoutine(PullAreaCycle());
   // Companion ghosts fly through the hole's surroundings and must never be drawn in.
   Collider2D* areaCollider = area->GetComponent<Collider2D>();
   if (!areaCollider) return;
@@ -341,14 +346,121 @@ GameObject* BaseHoleObject::Spawn(const Ref<GameObject>& original, bool atHole, 
   return copy;
 }
 
-// --- child areas ---
+// --- child areas and the pull area ---
+
+namespace {
+bool SentByInnerArea() {
+  GameObject* sender = OneTrigger::GetSender();
+  return sender && sender->CompareTag("TriggerHole");
+}
+
+void SetActiveIfAny(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->SetActive(active);
+}
+}  // namespace
 
 void BaseHoleObject::TriggerEnter2D(Collider2D& col) {
-  if (HoleHooks::childAreaEnter) HoleHooks::childAreaEnter(*this, col);
+  bool innerArea = SentByInnerArea();
+  if (col.CompareTag("PlayerBall")) {
+    PlayerBallEntered(col, innerArea);
+    return;
+  }
+  GameObject& object = col.gameObject();
+  if (col.isTrigger || !innerArea || !AreaGameOver || !MechanismHooks::IsPlacedBigBall(object)) return;
+  // A big ball with several colliders is one ball lying in the hole.
+  if (std::ranges::any_of(ColidedBalls, [&](const Ref<GameObject>& ball) { return ball.get() == &object; })) return;
+  bool firstBall = ColidedBalls.empty();
+  ColidedBalls.emplace_back(&object);
+  if (firstBall) StartRoutine(BigBallWatcher());
 }
 
 void BaseHoleObject::TriggerExit2D(Collider2D& col) {
-  if (HoleHooks::childAreaExit) HoleHooks::childAreaExit(*this, col);
+  bool innerArea = SentByInnerArea();
+  if (col.CompareTag("PlayerBall")) {
+    PlayerBallLeft(innerArea);
+    return;
+  }
+  GameObject& object = col.gameObject();
+  if (MechanismHooks::IsPlacedBigBall(object))
+    std::erase_if(ColidedBalls, [&](const Ref<GameObject>& ball) { return ball.get() == &object; });
+}
+
+void BaseHoleObject::PlayerBallEntered(Collider2D& ball, bool innerArea) {
+  MagnetHoleTargetCollisionObject = &ball.gameObject();
+  if (!ColidedBalls.empty()) EnableTriggerdEffectorArea = false;
+  if (innerArea) EffectorTriggerAreaActivated = true;
+}
+
+void BaseHoleObject::PlayerBallLeft(bool innerArea) {
+  MagnetHoleTargetCollisionObject = nullptr;
+  if (innerArea) EffectorTriggerAreaActivated = false;
+}
+
+bool BaseHoleObject::PullAreaOpen() const {
+  return !canBeClosedByBall || (EnableTriggerdEffectorArea && EffectorTriggerAreaActivated);
+}
+
+Routine BaseHoleObject::BigBallWatcher() {
+  co_await NextFrame();
+  for (;;) {
+    if (ColidedBalls.empty()) {
+      EnableTriggerdEffectorArea = true;
+      co_return;
+    }
+    std::erase_if(ColidedBalls, [](const Ref<GameObject>& ball) { return !ball; });
+    co_await NextFrame();
+  }
+}
+
+Routine BaseHoleObject::PullAreaCycle() {
+  co_await Seconds(DelayMagnetActivateAfterGameStart);
+  for (;;) {
+    if (!gameObject().activeInHierarchy()) co_return;
+    co_await Seconds(kPullRest);
+    SetActiveIfAny(AreaWavesAfterMagnetActivation, true);
+    co_await Seconds(kPullWaves);
+    SetActiveIfAny(AreaWavesAfterMagnetActivation, false);
+    SetActiveIfAny(MagnetIconActivation, true);
+    enableEffectorGameover = true;
+    StartRoutine(PullAreaSwitch());
+    const int ticks = static_cast<int>(MagnetWavesTimeActivity / kPullTick);
+    const float force = AreaGameOver ? AreaGameOver->forceMagnitude : 0.f;
+    Ref<Rigidbody2D> body;
+    if (GameObject* ball = MagnetHoleTargetCollisionObject.get()) {
+      Collider2D* collider = ball->GetComponent<Collider2D>();
+      body = collider ? collider->attachedRigidbody() : ball->GetComponent<Rigidbody2D>();
+    }
+    const float ownDrag = body ? body->drag : 0.f;
+    const Vec2 hole = transform().position();
+    for (int i = 0; i < ticks; ++i) {
+      Vec2 towardsHole;
+      if (MagnetHoleTargetCollisionObject && body) towardsHole = (hole - body->position()).normalized();
+      if (PointEffector2D* area = AreaGameOver.get())
+        area->forceMagnitude = force * (1.f - static_cast<float>(i) / static_cast<float>(ticks));
+      co_await Seconds(kPullTick);
+      if (MagnetHoleTargetCollisionObject && body && Vec2::Distance(body->position(), hole) < Cicre_radius)
+        DampCirclingBall(*body, towardsHole, ownDrag);
+    }
+    if (body) body->drag = ownDrag;
+    if (PointEffector2D* area = AreaGameOver.get()) area->forceMagnitude = force;
+    enableEffectorGameover = false;
+    SetActiveIfAny(MagnetIconActivation, false);
+  }
+}
+
+void BaseHoleObject::DampCirclingBall(Rigidbody2D& body, Vec2 towardsHole, float ownDrag) {
+  // Full drag for a ball going round the hole, none for one heading in or out: the ball spirals in.
+  float d = Vec2::Dot(body.velocity().normalized(), towardsHole);
+  body.drag = d > 0.f ? holeWavesDrag + (ownDrag - holeWavesDrag) * std::min(d, 1.f) : ownDrag;
+}
+
+Routine BaseHoleObject::PullAreaSwitch() {
+  while (enableEffectorGameover) {
+    if (PointEffector2D* area = AreaGameOver.get()) area->SetEnabled(PullAreaOpen());
+    co_await NextFrame();
+  }
+  if (PointEffector2D* area = AreaGameOver.get()) area->SetEnabled(false);
+  co_await NextFrame();
 }
 
 // --- visual routines ---
@@ -433,10 +545,21 @@ void BaseHoleObject::Reflect(Reflector& r) {
   r.Field("GoldHoleStarEffect", GoldHoleStarEffect);
   r.Field("HighlightOutlinePrefab", HighlightOutlinePrefab);
   r.Field("AreaGameOver", AreaGameOver);
+  r.Field("canBeClosedByBall", canBeClosedByBall);
+  r.Field("holeWavesDrag", holeWavesDrag);
+  r.Field("Cicre_radius", Cicre_radius);
+  r.Field("DelayMagnetActivateAfterGameStart", DelayMagnetActivateAfterGameStart);
+  r.Field("AreaWavesAfterMagnetActivation", AreaWavesAfterMagnetActivation);
+  r.Field("MagnetIconActivation", MagnetIconActivation);
   r.Field("kindSymbol", kindSymbol);
   r.State("PointsAmount", PointsAmount);
   r.State("currentHoletype", currentHoletype);
   r.State("enableEffectorGameover", enableEffectorGameover);
+  r.State("MagnetHoleTargetCollisionObject", MagnetHoleTargetCollisionObject);
+  r.State("EffectorTriggerAreaActivated", EffectorTriggerAreaActivated);
+  r.State("ColidedBalls", ColidedBalls);
+  r.State("EnableTriggerdEffectorArea", EnableTriggerdEffectorArea);
+  r.State("MagnetWavesTimeActivity", MagnetWavesTimeActivity);
   r.State("_dest_type", _dest_type);
   r.State("OneTimeHoleChanged", OneTimeHoleChanged);
   r.State("IsHoleActivated", IsHoleActivated);

@@ -1,13 +1,17 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vec2.h"
 #include "game/hazards/OnetriggerBase.h"
 #include "game/level/BonusHoleType.h"
 #include "game/level/PointTargetType.h"
 
 class GameObject;
 class PointEffector2D;
+class Rigidbody2D;
 class SpriteRenderer;
 
 /// A hole: its own trigger area is the mouth; a launched player ball falling in scores by the
@@ -40,8 +44,21 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   Ref<GameObject> GoldHoleStarEffect;
   /// Outline template shown around a hole that waits for a small ball in a multi-ball level.
   Ref<GameObject> HighlightOutlinePrefab;
-  /// The pull area of a bad hole, if it has one.
+  /// The pull area of a bad hole, if it has one: a point-force area with its own collider.
   Ref<PointEffector2D> AreaGameOver;
+  /// The pull area pulls only while the player's ball is in the inner area and no placed big ball
+  /// lies in the hole.
+  bool canBeClosedByBall = false;
+  /// Linear drag of a ball circling the hole during an active pull period.
+  float holeWavesDrag = 1.9f;
+  /// World units from the hole within which that drag is given.
+  float Cicre_radius = 4.8f;
+  /// Seconds before the pull-area cycle begins.
+  float DelayMagnetActivateAfterGameStart = 2.f;
+  /// Warning waves, shown for 2 s before each active pull period.
+  Ref<GameObject> AreaWavesAfterMagnetActivation;
+  /// Icon shown during each active pull period.
+  Ref<GameObject> MagnetIconActivation;
   /// The sprite that shows the symbol of the current kind, so kinds differ by more than colour.
   Ref<SpriteRenderer> kindSymbol;
 
@@ -54,6 +71,16 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   PointTargetType _dest_type = PointTargetType::random;
   /// An active pull period of the hole's pull area is running.
   bool enableEffectorGameover = false;
+  /// The player's ball while it is inside one of the hole's child areas.
+  Ref<GameObject> MagnetHoleTargetCollisionObject;
+  /// The player's ball is inside the hole's inner area (the child tagged "TriggerHole").
+  bool EffectorTriggerAreaActivated = false;
+  /// Placed big balls lying in the hole's inner area.
+  std::vector<Ref<GameObject>> ColidedBalls;
+  /// False while big balls lie in the hole.
+  bool EnableTriggerdEffectorArea = true;
+  /// Seconds of one active pull period.
+  float MagnetWavesTimeActivity = 5.f;
   bool OneTimeHoleChanged = false;
   bool IsHoleActivated = false;
   bool isHoleCollided = false;
@@ -125,4 +152,12 @@ class BaseHoleObject final : public Component, public OnetriggerBase {
   Routine GoldBlinkRoutine();
   Routine HighlightRoutine();
   Routine VelocityWarningRoutine();
+
+  bool PullAreaOpen() const;
+  void PlayerBallEntered(Collider2D& ball, bool innerArea);
+  void PlayerBallLeft(bool innerArea);
+  void DampCirclingBall(Rigidbody2D& body, Vec2 towardsHole, float ownDrag);
+  Routine PullAreaCycle();
+  Routine PullAreaSwitch();
+  Routine BigBallWatcher();
 };

@@ -13,10 +13,10 @@
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
+#include "game/ball/MultiBallPushDetector.h"
 #include "game/ball/Touchable.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
@@ -91,8 +91,8 @@ void GameManager::AdvanceClock() {
 
 Routine GameManager::UtilityTick() {
   for (;;) {
-    if (Component* detector = MultiPush.get(); detector && LevelHooks::multiPushPossible)
-      AllowUserMultiballPush = LevelHooks::multiPushPossible(*detector);
+    if (MultiBallPushDetector* detector = MultiPush.get())
+      AllowUserMultiballPush = detector->DoCheckForMultiPushPossible();
     // An ended level waits for the menu (a continue clears the flag); no second end.
     if (!IsGameEnded) _baseOperations.CheckLevelState();
     co_await Seconds(1.f / static_cast<float>(UtilityUpdateRate));

@@ -8,6 +8,7 @@ class AudioCollection;
 class GameConditions;
 class GameMenu;
 class GameObject;
+class MultiBallPushDetector;
 class PlayerStats;
 class Touchable;
 class ToolTipManager;
@@ -45,8 +46,8 @@ class GameManager final : public Component {
   Ref<AdsModule> adsModule;
   /// Level-state checks per second.
   int UtilityUpdateRate = 20;
-  /// The `MultiBallPushDetector` of a multi-ball level, none elsewhere; typed once that class is built.
-  Ref<Component> MultiPush;
+  /// The early-launch check of a multi-ball level, none elsewhere.
+  Ref<MultiBallPushDetector> MultiPush;
 
   /// Asks for the next player ball once the catapult is empty and no launched ball is in play.
   void CreateBall();

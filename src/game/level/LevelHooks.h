@@ -7,8 +7,6 @@ class Component;
 /// names the class it waits for; that class fills the slot until it lands, and then the caller
 /// calls it directly. An empty slot skips the step, as a missing optional object does.
 struct LevelHooks final {
-  /// Waits for `MultiBallPushDetector`: its `DoCheckForMultiPushPossible()`.
-  static inline std::function<bool(Component& multiPush)> multiPushPossible;
   /// Waits for `PlayerManipulatedSnails`: its `enableBigBallPushing()`.
   static inline std::function<void(Component& snails)> enableBigBallPushing;
   /// Waits for `PlaneObj`: its static `ResetActivationPlaneCounter()`.
@@ -16,7 +14,6 @@ struct LevelHooks final {
 
   /// Empties every slot.
   static void ResetForNewRun() {
-    multiPushPossible = nullptr;
     enableBigBallPushing = nullptr;
     resetActivationPlaneCounter = nullptr;
   }

@@ -357,12 +357,4 @@ TEST_F(BaseHoleObjectTest, ContainersTakeTheFirstHoleWithinTheirRadius) {
   for (const char* id : {"holeA", "holeB", "holeC"}) EXPECT_NE(Hole(id)->AssignedContainerObject(), far);
 }
 
-TEST_F(BaseHoleObjectTest, ChildAreasReportThroughTheirRelays) {
-  Frames(1);
-  DropInto(*Hole("holeA"));
-  using Entry = std::pair<std::string, std::string>;
-  EXPECT_EQ(calls.childEntries, (std::vector<Entry>{{"NearArea", "Ball"}, {"TriggerHole", "Ball"}}));
-  EXPECT_EQ(stats->currScore, 10) << "child areas do not score";
-}
-
 }  // namespace

@@ -15,7 +15,6 @@
 #include "game/ball/Ball.h"
 #include "game/hazards/OneTrigger.h"
 #include "game/holes/BaseHoleObject.h"
-#include "game/holes/HoleHooks.h"
 #include "game/holes/HoleReplancmentItem.h"
 #include "game/holes/PopupPointsText.h"
 #include "game/level/GameConditions.h"
@@ -34,19 +33,10 @@ inline ::testing::AssertionResult SameColor(Color a, Color b) {
                                        << ", " << b.g << ", " << b.b << ", " << b.a << ")";
 }
 
-/// What the holes asked of the level: the sounds and the points pop-ups shown, and what the child
-/// areas relayed (the pull area that will take those contacts is not built yet).
+/// What the holes asked of the level: the sounds and the points pop-ups shown.
 struct HoleCalls {
   std::vector<std::string> sounds;
-  /// (sending area's name, entering object's name) per child-area entry.
-  std::vector<std::pair<std::string, std::string>> childEntries;
 
-  void Install() {
-    HoleHooks::childAreaEnter = [this](BaseHoleObject&, Collider2D& col) {
-      GameObject* sender = OneTrigger::GetSender();
-      childEntries.emplace_back(sender ? sender->name() : "none", col.gameObject().name());
-    };
-  }
   /// Takes the sounds played since the last look into `sounds`; how often one of them played.
   int Count(const std::string& sound) {
     for (auto& key : SoundProbe::Keys()) sounds.push_back(key);
@@ -76,7 +66,6 @@ class HoleFixture : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     calls = HoleCalls{};
-    calls.Install();
     Load("scenes/holes_level.json");
   }
   void Load(const std::string& scene) {

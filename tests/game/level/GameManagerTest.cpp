@@ -4,9 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/ball/MultiBallPushDetector.h"
 #include "game/level/LevelFixture.h"
-#include "game/level/LevelHooks.h"
 #include "game/tooltips/tooltipEvent.h"
 
 namespace {
@@ -276,20 +277,24 @@ TEST_F(GameManagerTest, BallInfinityEndsWithTheTimeAndLeavesTheDrag) {
 }
 
 TEST_F(GameManagerTest, MultiPushDetectorDrivesTheFlagOnEveryTick) {
-  GameObject* detector = GameObject::Create("Detector");
-  manager->MultiPush = &detector->transform();
-  bool possible = true;
-  LevelHooks::multiPushPossible = [&](Component& c) {
-    EXPECT_EQ(&c, &detector->transform());
-    return possible;
-  };
+  // A start area two units wide at the origin whose pile counts up to two units above it.
+  GameObject* start = GameObject::Create("StartArea");
+  start->AddComponent<BoxCollider2D>()->size = {2.f, 0.2f};
+  GameObject* up = GameObject::Create("UpArea");
+  up->transform().SetPosition({0.f, 2.f});
+  auto* detector = GameObject::Create("Detector")->AddComponent<MultiBallPushDetector>();
+  detector->StartAreaObject = start;
+  detector->UpAreaObject = up;
+  manager->MultiPush = detector;
+  Ref<GameObject> pile = GameObject::Create("Pile");
+  pile->transform().SetPosition({0.f, 1.f});
+  pile->AddComponent<BoxCollider2D>()->size = {3.f, 0.5f};
   StartPlay();
-  Frames(4);
-  EXPECT_TRUE(GameManager::AllowUserMultiballPush);
-  possible = false;
-  Frames(4);
-  EXPECT_FALSE(GameManager::AllowUserMultiballPush);
-  LevelHooks::multiPushPossible = nullptr;
+  Frames(240);
+  EXPECT_TRUE(GameManager::AllowUserMultiballPush) << "the pile covers the whole start area";
+  Object::Destroy(pile.get());
+  Frames(240);
+  EXPECT_FALSE(GameManager::AllowUserMultiballPush) << "the smoothed share has fallen below the threshold";
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
+#include "game/ball/MultiBallPushDetector.h"
 #include "game/hazards/FireEmiter.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/mechanisms/BoxHand.h"
 #include "game/menus/GameMenu.h"
@@ -29,7 +29,7 @@ TEST(GameRunStaticsTest, ANewRunStartsFromTheLaunchValues) {
   BoxHand::prevCollisionTimer = 12.f;
   AudioCollection::AllSndStatic = {"find.v1"};
   LanguageSelector::selectedLanguageNum = 1;
-  LevelHooks::multiPushPossible = [](Component&) { return true; };
+  MultiBallPushDetector::to_interactable_otherShow.Add([] {});
 
   engine = std::make_unique<Engine>();
   EXPECT_EQ(Ball::maxDragDistance, 2.f);
@@ -42,7 +42,7 @@ TEST(GameRunStaticsTest, ANewRunStartsFromTheLaunchValues) {
   EXPECT_EQ(BoxHand::prevCollisionTimer, BoxHand::kNoContactYet);
   EXPECT_TRUE(AudioCollection::AllSndStatic.empty());
   EXPECT_EQ(LanguageSelector::selectedLanguageNum, -1);
-  EXPECT_FALSE(LevelHooks::multiPushPossible);
+  EXPECT_EQ(MultiBallPushDetector::to_interactable_otherShow.HandlerCount(), 0u);
 }
 
 }  // namespace

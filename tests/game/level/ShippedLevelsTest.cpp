@@ -383,4 +383,50 @@ INSTANTIATE_TEST_SUITE_P(
                       {true, "LevelCompleteScreen"}}),
     [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
+// The multi-ball level: two hits break the crate and free the pile, a straight shot into the pile
+// knocks small balls into the top holes (which then show their real points), and a shot into the
+// hundred, now that a small ball has made it one, wins.
+TEST(ShippedLevelsPlayTest, TheMultiBallPileIsKnockedIntoTheHoles) {
+  ShippedGame game;
+  const std::string straight = "[0,-4.5]";
+  std::string script = R"({"cmd":"load","scene":"level20"}
+)" + Frames(40) + Wait(6.5f) +
+                       MoverShot(straight) + Wait(7) + Get("#box.active") + MoverShot(straight) + Wait(8.5f) +
+                       Get("#pile.active") + Get("#hole100:BaseHoleObject.currentHoletype") + MoverShot(straight) +
+                       Wait(7) + Get("#hole100:BaseHoleObject.currentHoletype") + Get(kScore) +
+                       MoverShot("[0.5,-4.2]") + Wait(7) + Get(kScore) + Wait(60) + Get(kScreen);
+  bool allOk = false;
+  std::vector<nlohmann::json> answers = game.Run(script, &allOk);
+  EXPECT_TRUE(allOk);
+  std::vector<nlohmann::json> values;
+  for (auto& a : answers)
+    if (a.contains("value")) values.push_back(a["value"]);
+  EXPECT_EQ(values, (std::vector<nlohmann::json>{true, true, "random", "_100pt", 0, 100, "LevelCompleteScreen"}))
+      << "the crate stands after one hit, the pile shows after two; the hundred counts once a small ball fell in";
+}
+
+// The pulling hole: a shot at the fifty while the hole pulls is drawn into it and the score is
+// wiped; the same shot once the pull has ended scores, and the level is won.
+TEST(ShippedLevelsPlayTest, TheBadHolePullsOnlyInItsPeriods) {
+  const std::string atHundred = "[0.344,-4.063]";
+  const std::string atFifty = "[-0.369,-4.057]";
+  for (float wait : {5.f, 9.5f}) {
+    SCOPED_TRACE("second shot after " + std::to_string(wait) + " s");
+    ShippedGame game;
+    std::string script = R"({"cmd":"load","scene":"level21"}
+)" + Frames(40) + Wait(6.5f) +
+                         MoverShot(atHundred) + Wait(wait) + Get("#badHole:BaseHoleObject.enableEffectorGameover") +
+                         Get(kScore) + MoverShot(atFifty) + Wait(3) + Get(kScore) + Wait(55) + Get(kScreen);
+    bool allOk = false;
+    std::vector<nlohmann::json> answers = game.Run(script, &allOk);
+    EXPECT_TRUE(allOk);
+    std::vector<nlohmann::json> values;
+    for (auto& a : answers)
+      if (a.contains("value")) values.push_back(a["value"]);
+    const bool pulling = wait < 6.f;
+    EXPECT_EQ(values, (std::vector<nlohmann::json>{pulling, 100, pulling ? 0 : 150,
+                                                   pulling ? "GameOverScreen" : "LevelCompleteScreen"}));
+  }
+}
+
 }  // namespace
