@@ -14,6 +14,7 @@
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/LevelHooks.h"

@@ -9,15 +9,12 @@ class Component;
 struct LevelHooks final {
   /// Waits for `MultiBallPushDetector`: its `DoCheckForMultiPushPossible()`.
   static inline std::function<bool(Component& multiPush)> multiPushPossible;
-  /// Waits for `PlayerManipulatedSnails`: its `enableBigBallPushing()`.
-  static inline std::function<void(Component& snails)> enableBigBallPushing;
   /// Waits for `PlaneObj`: its static `ResetActivationPlaneCounter()`.
   static inline std::function<void()> resetActivationPlaneCounter;
 
   /// Empties every slot.
   static void ResetForNewRun() {
     multiPushPossible = nullptr;
-    enableBigBallPushing = nullptr;
     resetActivationPlaneCounter = nullptr;
   }
 };
