@@ -28,7 +28,15 @@ Button* HudBallButton() {
 PlayerManipulatedSnails* PlayerManipulatedSnails::instance() { return LevelObjects::Snails(); }
 
 void PlayerManipulatedSnails::Start() {
-  if (OfferedFromStart) enableBigBallPushing();
+  if (OfferedFromStart) StartRoutine(OfferWhenPlayBegins());
+}
+
+Routine PlayerManipulatedSnails::OfferWhenPlayBegins() {
+  // Offered over the level intro, the button and its hint would go unseen: it comes with the
+  // play, as the level's timed hints do.
+  co_await Seconds(MenuState::LevelStartPreparingTime());
+  while (!MenuState::GameActive()) co_await NextFrame();
+  enableBigBallPushing();
 }
 
 void PlayerManipulatedSnails::OnDestroy() { Unsubscribe(); }

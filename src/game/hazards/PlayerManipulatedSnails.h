@@ -18,8 +18,8 @@ class PlayerManipulatedSnails final : public Component {
   /// The big-ball button whose visibility decides whether offering it plays a sound; the kept
   /// HUD's own when not set.
   Ref<GameObject> AddBigBallButton;
-  /// The level offers big balls from its start (a level that teaches them), not only after a
-  /// big-ball bonus hole.
+  /// The level offers big balls once its play begins (a level that teaches them), not only after
+  /// a big-ball bonus hole.
   bool OfferedFromStart = false;
 
   // --- run-time ---
@@ -45,6 +45,7 @@ class PlayerManipulatedSnails final : public Component {
 
  private:
   Routine PlaceObjEnumerator();
+  Routine OfferWhenPlayBegins();
   void cancelPlaceObject();
   void Unsubscribe();
   void addBallCounter();
