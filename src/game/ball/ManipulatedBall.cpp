@@ -160,6 +160,7 @@ bool ManipulatedBall::Place(Vec2 pos) {
   PreviewObject = nullptr;
   StopRoutine(life_);
   life_ = StartRoutine(LifeTimer());
+  if (AudioCollection* sounds = AudioCollection::Instance()) sounds->play("bigball_place", false);
   for (tooltipEvent* event : Object::FindObjectsOfType<tooltipEvent>()) event->PlacedBallSignal();
   return true;
 }
