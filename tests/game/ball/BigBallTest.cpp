@@ -13,13 +13,16 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
 #include "game/ball/ManipulatedBall.h"
 #include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameManager.h"
 #include "game/mechanisms/Mover_animator.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/HudContainerScript.h"
 #include "support/PropTableFixture.h"
+#include "support/SoundProbe.h"
 
 namespace {
 
@@ -108,13 +111,26 @@ TEST_F(BigBallTest, ATapPlacesTheBallOnlyOnAFreeSpot) {
 }
 
 TEST_F(BigBallTest, PlacingStopsPastTheLimitAndResumesAsBallsFade) {
-  for (float x : {-1.f, 0.f, 1.f}) PlaceByTap({x, 0.f});
+  Button* button = GameMenu::hudContainerScriptStatic->buttonBallPlace.get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->gameObject().activeSelf()) << "hidden until offered";
+  SoundProbe::Keys();
+  snails->enableBigBallPushing();
+  snails->enableBigBallPushing();
+  EXPECT_TRUE(button->gameObject().activeSelf());
+  EXPECT_EQ(SoundProbe::Keys(), std::vector<std::string>{"SSWEEP08"}) << "only a hidden button sounds when offered";
+  for (float x : {-1.f, 0.f, 1.f}) {
+    EXPECT_TRUE(button->interactable);
+    PlaceByTap({x, 0.f});
+  }
   EXPECT_EQ(snails->innerBallCounter, 3) << "the limit of 2 lets the third ball in";
+  EXPECT_FALSE(button->interactable) << "in view, but no longer reacting";
   snails->ActivatePlaceObject();
   EXPECT_EQ(snails->NewInstancedBall, nullptr) << "past the limit no new ball follows the finger";
   Seconds(8.f);
   EXPECT_EQ(snails->innerBallCounter, 0);
   EXPECT_EQ(BigBallsInScene(), 0);
+  EXPECT_TRUE(button->interactable);
   PlaceByTap({0.f, 0.f});
   EXPECT_EQ(snails->innerBallCounter, 1);
 }
