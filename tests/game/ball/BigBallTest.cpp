@@ -17,6 +17,7 @@
 #include "game/ball/ManipulatedBall.h"
 #include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
+#include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/mechanisms/Mover_animator.h"
 #include "game/menus/GameMenu.h"
@@ -224,6 +225,33 @@ TEST_F(BigBallTest, ASlowBallIsSpedUpAndSteeredToAHoleABigBallOrAMissionTarget) 
                               [&](const std::string& l) { return *c.line && l.find(c.line) != std::string::npos; });
     EXPECT_EQ(logged, *c.line != '\0');
     Object::Destroy(&ball->gameObject());
+    Frames(1);
+  }
+}
+
+// Beside the big ball at (80, 0) lie a switched fifty and, nearer, a switched ten (later in the
+// scene): a multi-ball level keeps the fifty it found, another level takes the nearer ten and
+// then looks for a big ball.
+TEST_F(BigBallTest, AMultiBallLevelKeepsASpecialHoleOverANearerTen) {
+  ObjectPaths::FindById("specialHole")->GetComponent<BaseHoleObject>()->currentHoletype = PointTargetType::_50pt;
+  ObjectPaths::FindById("nearTen")->GetComponent<BaseHoleObject>()->currentHoletype = PointTargetType::_10pt;
+  const std::pair<bool, const char*> cases[] = {
+      {true, "Ball is leaded by manipulated player ball to hole!"},
+      {false, "Ball is leaded by manipulated player ball to closest ball!"},
+  };
+  for (auto [multiBall, line] : cases) {
+    SCOPED_TRACE(line);
+    GameConditions::instance()->isMultiBallToHoleLevel = multiBall;
+    ManipulatedBall* big = BigBall({80.f, 0.f});
+    Frames(2);
+    Log::TakeRecent();
+    Rigidbody2D* ball = FloatingBall({80.f, -1.0f}, {0.f, 2.f});
+    Seconds(0.3f);
+    std::vector<std::string> lines = Log::TakeRecent();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+    Object::Destroy(&ball->gameObject());
+    Object::Destroy(&big->gameObject());
     Frames(1);
   }
 }
