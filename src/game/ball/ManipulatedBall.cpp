@@ -66,8 +66,7 @@ ManipulatedBall* ManipulatedBall::Of(GameObject& object) { return object.GetComp
 
 bool ManipulatedBall::IsPlaced() const {
   const SpriteRenderer* picture = sprite.get();
-  const CircleCollider2D* solid = CicreNotTriggered.get();
-  return picture && picture->enabled() && solid && solid->enabled();
+  return picture && picture->enabled();
 }
 
 void ManipulatedBall::Awake() {
@@ -156,6 +155,7 @@ bool ManipulatedBall::Place(Vec2 pos) {
   if (CircleCollider2D* solid = CicreNotTriggered.get()) solid->SetEnabled(true);
   if (SpriteRenderer* picture = sprite.get()) picture->SetEnabled(true);
   gameObject().layer = 0;
+  placed_ = true;
   if (GameObject* preview = PreviewObject.get()) Object::Destroy(preview);
   PreviewObject = nullptr;
   StopRoutine(life_);
@@ -179,7 +179,8 @@ void ManipulatedBall::DestroyByFire() {
 Routine ManipulatedBall::FadeAway() {
   if (ending_) co_return;
   ending_ = true;
-  bool counted = IsPlaced();
+  // A ball that was never placed was never counted; one being dragged still is.
+  bool counted = placed_;
   isAnimating = true;
   while (AnimaState < 1.f) co_await NextFrame();
   Object::Destroy(&gameObject());

@@ -52,7 +52,7 @@ class ManipulatedBall final : public Component {
   bool Place(Vec2 pos);
   /// Fades the ball out at once and removes it (a fire burnt it).
   void DestroyByFire();
-  /// Placed: solid and shown.
+  /// Placed: its picture is shown.
   bool IsPlaced() const;
   /// Whether the object is a big ball of the scene (the first `ManipulatedBall` on it).
   static ManipulatedBall* Of(GameObject& object);
@@ -89,4 +89,6 @@ class ManipulatedBall final : public Component {
   int overlaps_ = 0;
   /// The ball has ended (faded or burnt); it is uncounted only once.
   bool ending_ = false;
+  /// Placed once, and so counted by the placing mode.
+  bool placed_ = false;
 };

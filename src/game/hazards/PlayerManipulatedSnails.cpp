@@ -125,6 +125,8 @@ void PlayerManipulatedSnails::enableBigBallPushing() {
   if (offered && !offered->activeSelf())
     if (AudioCollection* sounds = LevelObjects::Sounds()) sounds->play("SSWEEP08", false);
   if (Button* button = HudBallButton()) button->gameObject().SetActive(true);
+  // The kept HUD outlives the level: its button reacts by this level's count.
+  checkApprovedBigBallUsing();
 }
 
 void PlayerManipulatedSnails::Reflect(Reflector& r) {

@@ -149,6 +149,7 @@ TEST_F(BigBallTest, ABallEndsOnceAndIsUncountedOnce) {
       {"burnt at once", 1.f, 1, 1.9f},
       {"met twice by the fire", 1.f, 2, 1.9f},
       {"burnt while it fades", 7.3f, 1, 7.9f},
+      {"its life ending while the player drags it", -2.f, 0, 7.9f},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +162,14 @@ TEST_F(BigBallTest, ABallEndsOnceAndIsUncountedOnce) {
       t = c.burnAt;
       for (int i = 0; i < c.burns; ++i) ball->DestroyByFire();
     }
-    if (c.burnAt < 0.f) {
+    if (c.burnAt < -1.f) {  // pressed at 6.9 s and held: the fade comes while it follows the finger
+      Seconds(6.9f);
+      Pointer("down", {0.f, 0.f});
+      ASSERT_TRUE(ball->startedballMove);
+      Seconds(0.6f);
+      t = 7.5f;
+    }
+    if (c.burnAt == -1.f) {
       Seconds(7.5f);
       t = 7.5f;
       ASSERT_TRUE(ball) << "still fading";
@@ -170,6 +178,7 @@ TEST_F(BigBallTest, ABallEndsOnceAndIsUncountedOnce) {
       EXPECT_LT(ball->AnimaState, 1.f);
     }
     Seconds(c.goneBy - t);
+    Pointer("up", {0.f, 0.f});
     EXPECT_FALSE(ball) << "gone";
     EXPECT_EQ(snails->innerBallCounter, 0) << "counted down exactly once";
     Seconds(1.f);
