@@ -12,11 +12,11 @@
 #include "engine/physics/Collider2D.h"
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
+#include "game/ball/ManipulatedBall.h"
 #include "game/hazards/SwitchedSprite.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerStats.h"
-#include "game/mechanisms/MechanismHooks.h"
 
 HOLESHOT_COMPONENT(FireEmiter);
 HOLESHOT_RUN_STATICS(FireEmiter);
@@ -117,7 +117,7 @@ void FireEmiter::OnTriggerEnter2D(Collider2D& other) { Entered(other); }
 
 void FireEmiter::Entered(Collider2D& other) {
   GameObject& object = other.gameObject();
-  bool bigBall = MechanismHooks::IsPlacedBigBall(object);
+  ManipulatedBall* bigBall = ManipulatedBall::Of(object);
   bool playerBall = object.CompareTag("PlayerBall");
   if (!bigBall && !playerBall) return;
   if (playerBall && !AllowToDestroyPlayerBall) return;
@@ -141,7 +141,7 @@ void FireEmiter::Entered(Collider2D& other) {
       StartRoutine(HandleCollidedObject(&other));
     }
   }
-  if (bigBall && ThisActivated && MechanismHooks::burnPlacedBigBall) MechanismHooks::burnPlacedBigBall(object);
+  if (bigBall && ThisActivated) bigBall->DestroyByFire();
 }
 
 Routine FireEmiter::DelayedDestroyPlayerManipulatedBall(Ref<Collider2D> collider) {

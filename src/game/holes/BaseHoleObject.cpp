@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
+#include "game/ball/ManipulatedBall.h"
 #include "game/hazards/OneTrigger.h"
 #include "game/holes/CoinContainer.h"
 #include "game/holes/PopupPointsText.h"
@@ -24,7 +25,6 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
-#include "game/mechanisms/MechanismHooks.h"
 
 HOLESHOT_COMPONENT(BaseHoleObject);
 HOLESHOT_RUN_STATICS(BaseHoleObject);
@@ -357,6 +357,11 @@ bool SentByInnerArea() {
 void SetActiveIfAny(const Ref<GameObject>& object, bool active) {
   if (GameObject* o = object.get()) o->SetActive(active);
 }
+/// A big ball the player has put down; one still following the finger is not lying anywhere.
+bool IsPlacedBigBall(GameObject& object) {
+  const ManipulatedBall* big = ManipulatedBall::Of(object);
+  return big && big->IsPlaced();
+}
 }  // namespace
 
 void BaseHoleObject::TriggerEnter2D(Collider2D& col) {
@@ -366,7 +371,7 @@ void BaseHoleObject::TriggerEnter2D(Collider2D& col) {
     return;
   }
   GameObject& object = col.gameObject();
-  if (col.isTrigger || !innerArea || !AreaGameOver || !MechanismHooks::IsPlacedBigBall(object)) return;
+  if (col.isTrigger || !innerArea || !AreaGameOver || !IsPlacedBigBall(object)) return;
   // A big ball with several colliders is one ball lying in the hole.
   if (std::ranges::any_of(ColidedBalls, [&](const Ref<GameObject>& ball) { return ball.get() == &object; })) return;
   bool firstBall = ColidedBalls.empty();
@@ -381,7 +386,7 @@ void BaseHoleObject::TriggerExit2D(Collider2D& col) {
     return;
   }
   GameObject& object = col.gameObject();
-  if (MechanismHooks::IsPlacedBigBall(object))
+  if (IsPlacedBigBall(object))
     std::erase_if(ColidedBalls, [&](const Ref<GameObject>& ball) { return ball.get() == &object; });
 }
 

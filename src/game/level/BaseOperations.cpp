@@ -5,10 +5,10 @@
 #include "engine/core/Mathf.h"
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/menus/GameMenu.h"
@@ -112,8 +112,7 @@ void BaseOperations::PlaneBonus(BaseHoleObject* hole) {
   if (hole->bonusType == BonusHoleType::Plane) {
     if (GameMenu* menu = owner_.menuGroup.get()) menu->ActivatePlaneHud();
   } else if (hole->bonusType == BonusHoleType::BigBall) {
-    if (Component* snails = owner_.ManipulatedSnails.get(); snails && LevelHooks::enableBigBallPushing)
-      LevelHooks::enableBigBallPushing(*snails);
+    if (PlayerManipulatedSnails* snails = owner_.ManipulatedSnails.get()) snails->enableBigBallPushing();
   }
 }
 

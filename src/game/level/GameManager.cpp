@@ -15,6 +15,7 @@
 #include "game/ball/MainPlayer.h"
 #include "game/ball/MultiBallPushDetector.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/LevelObjects.h"

@@ -9,6 +9,7 @@ class GameConditions;
 class GameMenu;
 class GameObject;
 class MultiBallPushDetector;
+class PlayerManipulatedSnails;
 class PlayerStats;
 class Touchable;
 class ToolTipManager;
@@ -34,8 +35,8 @@ class GameManager final : public Component {
   /// The current player ball (the object that carries `Ball`).
   Ref<GameObject> plBall;
   Ref<Touchable> touch;
-  /// The `PlayerManipulatedSnails` of the big-ball placing mode; typed once that class is built.
-  Ref<Component> ManipulatedSnails;
+  /// The big-ball placing mode; none in a level without big balls.
+  Ref<PlayerManipulatedSnails> ManipulatedSnails;
   BaseOperations _baseOperations{*this};
   /// The `ElectroforBehaviour`; typed once that class is built.
   Ref<Component> electroforBehaviour;

@@ -7,14 +7,9 @@ class Component;
 /// names the class it waits for; that class fills the slot until it lands, and then the caller
 /// calls it directly. An empty slot skips the step, as a missing optional object does.
 struct LevelHooks final {
-  /// Waits for `PlayerManipulatedSnails`: its `enableBigBallPushing()`.
-  static inline std::function<void(Component& snails)> enableBigBallPushing;
   /// Waits for `PlaneObj`: its static `ResetActivationPlaneCounter()`.
   static inline std::function<void()> resetActivationPlaneCounter;
 
   /// Empties every slot.
-  static void ResetForNewRun() {
-    enableBigBallPushing = nullptr;
-    resetActivationPlaneCounter = nullptr;
-  }
+  static void ResetForNewRun() { resetActivationPlaneCounter = nullptr; }
 };

@@ -4,6 +4,7 @@
 #include "game/audio/AudioCollection.h"
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerStats.h"
@@ -46,3 +47,5 @@ MainPlayer* LevelObjects::Catapult() {
   if (MainPlayer* catapult = MainPlayer::_instance.get()) return catapult;
   return Object::FindObjectOfType<MainPlayer>();
 }
+
+PlayerManipulatedSnails* LevelObjects::Snails() { return ThroughDriver(&GameManager::ManipulatedSnails); }

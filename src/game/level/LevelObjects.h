@@ -5,6 +5,7 @@ class GameConditions;
 class GameManager;
 class GameMenu;
 class MainPlayer;
+class PlayerManipulatedSnails;
 class PlayerStats;
 class Touchable;
 
@@ -30,4 +31,6 @@ class LevelObjects final {
   static AudioCollection* Sounds();
   /// The catapult: `MainPlayer::_instance`, set when it starts.
   static MainPlayer* Catapult();
+  /// The big-ball placing mode: `ManipulatedSnails` of the driver.
+  static PlayerManipulatedSnails* Snails();
 };

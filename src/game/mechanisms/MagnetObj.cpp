@@ -11,6 +11,7 @@
 #include "engine/physics/PointEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/ball/Ball.h"
+#include "game/ball/ManipulatedBall.h"
 #include "game/mechanisms/AutoMagnetHinge.h"
 #include "game/mechanisms/MechanismHooks.h"
 
@@ -168,7 +169,7 @@ void MagnetObj::OnTriggerEnter2D(Collider2D& other) {
       CheckBigBalls();
     }
     if (trackedBall_.get() == &object) ++trackedColliders_;
-  } else if (MechanismHooks::IsPlacedBigBall(object)) {
+  } else if (ManipulatedBall::Of(object)) {
     CollidedBigBallArray.emplace_back(&object);
     if (CollidedBigBallArray.size() == 1) StartRoutine(BigBallWatcher());
     CheckBigBalls();
@@ -192,7 +193,7 @@ void MagnetObj::OnTriggerExit2D(Collider2D& other) {
     }
     return;
   }
-  if (MechanismHooks::IsPlacedBigBall(object)) {
+  if (ManipulatedBall::Of(object)) {
     auto it = std::find_if(CollidedBigBallArray.begin(), CollidedBigBallArray.end(),
                            [&](const Ref<GameObject>& b) { return b.get() == &object; });
     if (it != CollidedBigBallArray.end()) CollidedBigBallArray.erase(it);

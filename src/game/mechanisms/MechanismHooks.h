@@ -10,19 +10,10 @@ struct MechanismHooks final {
   static inline std::function<void()> disableAutoMagnetAppear;
   /// Waits for `ApearedGate`: its static `IsGateTouchedStatic`, the player is touching an appearing gate.
   static inline std::function<bool()> isGateTouched;
-  /// Waits for `ManipulatedBall`: the object is a placed big ball of the scene.
-  static inline std::function<bool(GameObject&)> isPlacedBigBall;
-  /// Waits for `ManipulatedBall`: `DestroyByFire()` of the placed big ball on the object.
-  static inline std::function<void(GameObject&)> burnPlacedBigBall;
-
-  /// Asks `isPlacedBigBall`; false while the slot is empty.
-  static bool IsPlacedBigBall(GameObject& object) { return isPlacedBigBall && isPlacedBigBall(object); }
 
   /// Empties every slot.
   static void ResetForNewRun() {
     disableAutoMagnetAppear = nullptr;
     isGateTouched = nullptr;
-    isPlacedBigBall = nullptr;
-    burnPlacedBigBall = nullptr;
   }
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/menus/ContainerSlot.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudRefresh.h"
@@ -68,7 +69,7 @@ void HudContainerScript::ActivatePlaneByButton() {
 }
 
 void HudContainerScript::ActivateManipulatedBall() {
-  if (MenuHooks::activatePlaceObject) MenuHooks::activatePlaceObject();
+  if (PlayerManipulatedSnails* snails = PlayerManipulatedSnails::instance()) snails->ActivatePlaceObject();
 }
 
 void HudContainerScript::InitStaticInterfaceCallbacks() {

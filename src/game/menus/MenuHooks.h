@@ -13,8 +13,6 @@ struct MenuHooks final {
   /// Waits for `PlaneObj`: `LevelPlane.ShowActivationButton()`.
   static inline std::function<void()> showPlaneActivationButton;
 
-  /// Waits for `PlayerManipulatedSnails`: its `ActivatePlaceObject()`.
-  static inline std::function<void()> activatePlaceObject;
   /// Waits for `ElectroforBehaviour`: its `ShowElectrofor`.
   static inline std::function<bool()> showElectrofor;
 
@@ -24,7 +22,6 @@ struct MenuHooks final {
     changePlaneSideOffset = nullptr;
     activatePlaneBySlider = nullptr;
     showPlaneActivationButton = nullptr;
-    activatePlaceObject = nullptr;
     showElectrofor = nullptr;
   }
 };

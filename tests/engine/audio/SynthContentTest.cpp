@@ -83,6 +83,7 @@ TEST_F(SynthContentTest, EveryKeyTheGamePlaysHasAClipNamedAfterIt) {
                         "thud",
                         "Pop",
                         "boing",
+                        "bigball_place",
                         "Ball_Falls",
                         "zhwick",
                         "Spiral1",

@@ -12,8 +12,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PointEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/ball/ManipulatedBall.h"
 #include "game/holes/BaseHoleObject.h"
-#include "game/mechanisms/MechanismHooks.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -43,10 +44,7 @@ class HolePullAreaTest : public EngineFixture {
     hole = ObjectPaths::FindById("hole")->GetComponent<BaseHoleObject>();
     area = hole->AreaGameOver.get();
   }
-  void TearDown() override {
-    MechanismHooks::isPlacedBigBall = nullptr;
-    EngineFixture::TearDown();
-  }
+  void TearDown() override { EngineFixture::TearDown(); }
   /// Runs frames until the scaled clock has passed t seconds since the first frame.
   void RunUntil(float t) {
     if (start < 0.f) {
@@ -164,14 +162,14 @@ TEST_F(HolePullAreaTest, AClosableAreaPullsOnlyForABallInTheHoleWithNoBigBallInI
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    // Placed big balls are recognised by the big-ball class; an object named so stands in for one.
-    MechanismHooks::isPlacedBigBall = [](GameObject& o) { return o.name() == "BigBall"; };
     start = -1.f;
     area->forceMagnitude = 0.f;
     hole->canBeClosedByBall = true;
     Ref<GameObject> bigBall;
     if (c.bigBallInHole) {
       bigBall = HeldBall("BigBall", {-0.2f, 0.f}, {}, "Untagged");
+      // A placed big ball: its picture shows.
+      bigBall->AddComponent<ManipulatedBall>()->sprite = bigBall->AddComponent<SpriteRenderer>();
       RunUntil(0.5f);
       EXPECT_EQ(hole->ColidedBalls.size(), 1u);
     }

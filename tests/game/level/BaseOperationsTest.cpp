@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/level/LevelFixture.h"
-#include "game/level/LevelHooks.h"
 
 namespace {
 
@@ -184,9 +184,7 @@ TEST_F(BaseOperationsTest, PowerHoleScalesTheBallsPull) {
 }
 
 TEST_F(BaseOperationsTest, PlaneHoleShowsTheKeptHudsPlaneButton) {
-  int bigBalls = 0;  // the big-ball bonus is a slot until the snails land
-  LevelHooks::enableBigBallPushing = [&](Component&) { ++bigBalls; };
-  manager->ManipulatedSnails = &GameObject::Create("Snails")->transform();
+  manager->ManipulatedSnails = GameObject::Create("Snails")->AddComponent<PlayerManipulatedSnails>();
   StartPlay();
   GameObject& planeButton = keptHud->buttonPlane->gameObject();
   ASSERT_FALSE(planeButton.activeSelf()) << "the kept HUD starts with its plane button hidden";
@@ -201,7 +199,7 @@ TEST_F(BaseOperationsTest, PlaneHoleShowsTheKeptHudsPlaneButton) {
   Goal(PointTargetType::_planeBonus);
   hole->bonusType = BonusHoleType::RopeBridge;
   Goal(PointTargetType::_planeBonus);
-  EXPECT_EQ(bigBalls, 1);
+  EXPECT_TRUE(keptHud->buttonBallPlace->gameObject().activeSelf()) << "the big-ball bonus offers the ball button";
   EXPECT_FALSE(planeButton.activeSelf());
   manager->PointGoal(nullptr, PointTargetType::_planeBonus);  // no hole: nothing to read
 }
