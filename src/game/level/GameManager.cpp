@@ -14,6 +14,7 @@
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/DestroyedBox.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/LevelHooks.h"
@@ -63,6 +64,8 @@ void GameManager::Awake() {
   GameBallPushStarted = false;
   Ball_user_manipulation = false;
   AllowUserMultiballPush = false;
+  // The pyramid boxes of this level measure their groups' bottom rows from scratch.
+  DestroyedBox::ResetLevelBounds();
 }
 
 void GameManager::Start() {
