@@ -106,7 +106,8 @@ void DestroyedBox::TakeHit(Collision2D& collision, Rigidbody2D& other) {
   } else if (byBall) {
     currentkickCount -= 1;
   }
-  if (GetSpriteCount() > 0) callSwitch(std::min(DamagePicture(neededKicksToOpen, currentkickCount), GetSpriteCount() - 1));
+  if (GetSpriteCount() > 0)
+    callSwitch(std::min(DamagePicture(neededKicksToOpen, currentkickCount), GetSpriteCount() - 1));
   if (currentkickCount < 1) StartRoutine(delayDestroy());
   if (byBall && stats) stats->addScore(pointsPerKick);
 }
@@ -165,5 +166,6 @@ void DestroyedBox::Describe(ClassBuilder& t) {
   SwitchedSprite::Describe(t);
   t.Static("MinBoundY", &DestroyedBox::MinBoundY)
       .Method("destroyObj", &DestroyedBox::destroyObj)
-      .Summary("A pyramid box: breaks after its hits, at once when hit hard, or when fallen to its group's bottom row.");
+      .Summary(
+          "A pyramid box: breaks after its hits, at once when hit hard, or when fallen to its group's bottom row.");
 }

@@ -6,9 +6,9 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPaths.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-/// The game's barrel prefab (fuse of 2.5 s, blast radius 1.6) on a table of the tests, with targets
+/// The game's barrel prefab (fuse of 2.5 s, blast radius 2) on a table of the tests, with targets
 /// inside the blast (one at its very edge, with two colliders), one outside it and an untagged
 /// block beside it.
 class BarrelObjectTest : public PropTableFixture {
@@ -38,8 +38,7 @@ class BarrelObjectTest : public PropTableFixture {
   static std::vector<std::string> Sounds() {
     std::vector<std::string> keys;
     if (AudioModule* audio = AudioModule::Current())
-      for (auto& entry : audio->log().Take())
-        keys.push_back(entry.key + (entry.loop ? "+loop" : ""));
+      for (auto& entry : audio->log().Take()) keys.push_back(entry.key + (entry.loop ? "+loop" : ""));
     return keys;
   }
   static bool FuseSounds() {
@@ -111,7 +110,7 @@ TEST_F(BarrelObjectTest, TheExplosionClearsTheTargetsWithinItsRadius) {
     bool gone;
   };
   const Case cases[] = {{"near", true}, {"edge", true}, {"far", false}, {"wall", false}};
-  EXPECT_FLOAT_EQ(barrel->BlastRadius(), 1.6f);
+  EXPECT_FLOAT_EQ(barrel->BlastRadius(), 2.f);
   Ref<GameObject> fuseObject = &fuse->gameObject();
   BallOnBarrel();
   Seconds(3.f);

@@ -75,7 +75,7 @@ TEST_F(DestroyedBoxTest, HitsCountDownShowDamageAndScoreOnlyForTheBall) {
       {"two slow hits", {{2.f, true, 0}, {3.f, true, 0}}, 1, 1, false, 10},
       {"three slow hits", {{2.f, true, 0}, {3.f, true, 0}, {1.f, true, 0}}, 0, 2, true, 15},
       {"one hit as fast as the best launch", {{8.f, true, 0}}, 0, 2, true, 5},
-      {"a hard hit at a coefficient of one", {{7.9f, true, 0}}, 2, 0, false, 5},
+      {"a hit just slower than the best launch", {{7.9f, true, 0}}, 2, 0, false, 5},
       {"a slow prop", {{2.f, false, 0}}, 3, 0, false, 0},
       {"a fast prop", {{9.f, false, 0}}, 0, 2, true, 0},
       {"a box on the same layer", {{20.f, true, DestroyedBox::kPyramidLayer}}, 3, 0, false, 0},
@@ -144,8 +144,8 @@ TEST_F(DestroyedBoxTest, ABoxFallenToTheBottomRowBreaksButTheGroundedRowNever) {
 TEST_F(DestroyedBoxTest, ANewLevelMeasuresItsGroupsAfresh) {
   DestroyedBox::MinBoundY[3] = -100.f;  // as a lower group of the level before would leave it
   std::vector<std::string> errors;
-  ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / "box_table.json",
-                              LoadSceneMode::Single, &errors));
+  ASSERT_TRUE(engine->LoadNow(std::filesystem::path(__FILE__).parent_path() / "box_table.json", LoadSceneMode::Single,
+                              &errors));
   Frames(1);
   EXPECT_FLOAT_EQ(DestroyedBox::MinBoundY[3], 20.f);
 }
