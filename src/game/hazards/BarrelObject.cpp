@@ -79,6 +79,8 @@ void BarrelObject::DelThisObj() {
     }
   if (sounds) sounds->play("d_bang", false);
   if (BikfordovScr* fuse = ScrBik.get()) Object::Destroy(&fuse->gameObject());
+  // The flame burnt down with its fuse.
+  if (GameObject* flare = Flare.get()) flare->SetActive(false);
   Object::Destroy(this);
 }
 

@@ -115,16 +115,20 @@ TEST_F(BarrelObjectTest, TheExplosionClearsTheTargetsWithinItsRadius) {
   BallOnBarrel();
   Seconds(3.f);
   for (const Case& c : cases) EXPECT_EQ(ObjectPaths::FindById(c.id) == nullptr, c.gone) << c.id;
-  EXPECT_FALSE(ObjectPaths::FindById("barrel")->GetComponent<BarrelObject>()) << "the barrel's part is done";
-  EXPECT_TRUE(ObjectPaths::FindById("barrel")) << "what remains of it stays";
+  EXPECT_FALSE(ObjectPaths::FindById("barrel")) << "the shipped barrel is a target of its own blast";
   EXPECT_FALSE(fuseObject);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"Fuse+loop", "d_bang"}));
   EXPECT_FALSE(FuseSounds()) << "the fuse's hiss ends with the bang";
 }
 
 TEST_F(BarrelObjectTest, ABlastPuffsAtEachTargetTheBarrelAndItsSmokePoints) {
+  ObjectPaths::FindById("barrel")->SetTag("Untagged");
+  Ref<GameObject> flare = barrel->Flare;
   barrel->DelThisObj();
   Frames(1);
+  EXPECT_TRUE(ObjectPaths::FindById("barrel")) << "an untagged barrel stays, its part done";
+  EXPECT_FALSE(ObjectPaths::FindById("barrel")->GetComponent<BarrelObject>());
+  EXPECT_FALSE(flare->activeSelf()) << "the flame went out with the fuse";
   EXPECT_EQ(Puffs(), 2 + 2) << "near and edge (once for its two colliders), the barrel, the smoke point";
   GameObject* effect = nullptr;
   for (SpriteRenderer* sprite : Object::FindObjectsOfType<SpriteRenderer>())
