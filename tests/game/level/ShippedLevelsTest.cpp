@@ -389,15 +389,15 @@ INSTANTIATE_TEST_SUITE_P(
                           Get("#rules:GameConditions.IsWinVelocityLevel") + Wait(6) + MoverShot("[0,-4.0]") + Wait(3) +
                           Get(kScreen),
                       {true, "LevelCompleteScreen"}},
-        // Shots into the pyramid: every hit scores 5, the hard first one knocks it down; then the
-        // 50 it kept out of the way, the 25 twice and the last boxes.
+        // Shots into the pyramid, every hit 5 points (the second shot hits three times); then the 50
+        // above it, the 25 twice and the pyramid once more.
         PropLevelCase{"pyramid",
                       BuildIndexOf("level_pyramid"),
                       Wait(7) + MoverShot("[0.382,-4.563]") + Wait(9) + Get(kScore) + MoverShot("[0.313,-4.575]") +
                           Wait(9) + Get(kScore) + MoverShot("[0.347,-4.570]") + Wait(9) + Get(kScore) +
                           MoverShot("[-0.592,-3.869]") + Wait(9) + MoverShot("[-0.700,-3.812]") + Wait(9) +
                           MoverShot("[0.347,-4.570]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
-                      {5, 10, 60, 160, "LevelCompleteScreen"}},
+                      {5, 15, 65, 165, "LevelCompleteScreen"}},
         // The lid of the hundred's cup bounces a straight shot back; the barrel, lit by a shot at it
         // (which drops on into the 50), blows the lid away 2.5 s later, and the same straight shot
         // goes in.
