@@ -76,22 +76,26 @@ TEST_F(BarrelObjectTest, TheFuseBurnsDownInItsDelayShowingItsPictures) {
   struct Case {
     float after;
     int picture;
-    bool burning;
   };
-  const Case cases[] = {{0.5f, 0, true}, {1.f, 1, true}, {2.f, 2, true}, {2.4f, 2, true}, {2.6f, 3, false}};
+  const Case cases[] = {{0.5f, 0}, {1.f, 1}, {2.f, 2}, {2.4f, 2}};
+  Ref<BikfordovScr> burning = fuse;
   BallOnBarrel();
   for (int frame = 0; frame < 60 && !fuse->isBurning(); ++frame) Frames(1);
   ASSERT_TRUE(fuse->isBurning());
   float lit = Time::time - 1.f / 60.f;
-  auto* pictures = fuse->SWsprite.get();
-  ASSERT_TRUE(pictures);
+  ASSERT_TRUE(fuse->SWsprite);
   for (const Case& c : cases) {
     while (Time::time - lit < c.after) Frames(1);
     SCOPED_TRACE(c.after);
-    EXPECT_NEAR(fuse->GetCurrAnimaTime(), std::min(1.f, (Time::time - lit) / 2.5f), 0.03f);
-    EXPECT_EQ(pictures->prevSelectSprite, c.picture);
-    EXPECT_EQ(fuse->isBurning(), c.burning);
+    EXPECT_NEAR(fuse->GetCurrAnimaTime(), (Time::time - lit) / 2.5f, 0.03f);
+    EXPECT_EQ(fuse->SWsprite->prevSelectSprite, c.picture);
+    EXPECT_TRUE(fuse->isBurning());
   }
+  int lastPicture = -1;
+  fuse->leave_callbackDestroy([&] { lastPicture = burning->SWsprite->prevSelectSprite; });
+  while (Time::time - lit < 2.6f) Frames(1);
+  EXPECT_EQ(lastPicture, 3) << "burnt down on its last picture";
+  EXPECT_FALSE(burning) << "and gone with the explosion";
 }
 
 TEST_F(BarrelObjectTest, TheFlareRunsAlongTheFuse) {
