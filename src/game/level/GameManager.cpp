@@ -15,6 +15,7 @@
 #include "game/ball/MainPlayer.h"
 #include "game/ball/MultiBallPushDetector.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/DestroyedBox.h"
 #include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
@@ -64,6 +65,8 @@ void GameManager::Awake() {
   GameBallPushStarted = false;
   Ball_user_manipulation = false;
   AllowUserMultiballPush = false;
+  // The pyramid boxes of this level measure their groups' bottom rows from scratch.
+  DestroyedBox::ResetLevelBounds();
 }
 
 void GameManager::Start() {

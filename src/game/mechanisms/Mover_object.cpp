@@ -20,6 +20,7 @@
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/BarrelObject.h"
 #include "game/hazards/FireEmiter.h"
 #include "game/level/GameManager.h"
 #include "game/mechanisms/BoxHand.h"
@@ -84,7 +85,9 @@ void Mover_object::Start() {
   if (SpriteRenderer* sprite = Sr.get()) {
     inital_sortingLayerID = sprite->sortingLayerOrder();
     initialSortingLayer_ = sprite->sortingLayerName;
+    initialSortingOrder_ = sprite->sortingOrder;
   }
+  for (BarrelObject* barrel : Object::FindObjectsOfType<BarrelObject>()) AllBarels.emplace_back(barrel);
 }
 
 void Mover_object::MakeHelpers() {
@@ -148,6 +151,22 @@ void Mover_object::Update() {
   if (MoverPlaceHelper* target = instatiatedSelectHelper.get()) target->transform().SetPosition(here);
   if (Input::GetKeyDown("space")) HitByBall(false);
   additionalHiddingTimer = Mathf::Clamp(additionalHiddingTimer - Time::deltaTime, 0.f, kMaxExtraHiding);
+  SortAgainstBarrels();
+}
+
+void Mover_object::SortAgainstBarrels() {
+  SpriteRenderer* sprite = Sr.get();
+  if (!sprite || AllBarels.empty()) return;
+  Vec3 here = transform().position();
+  bool underBarrel = false;
+  for (const Ref<BarrelObject>& barrel : AllBarels)
+    if (BarrelObject* b = barrel.get()) {
+      Vec3 there = b->transform().position();
+      underBarrel |= there.y - here.y > 0.f && Vec2::Distance(there, here) < kBarrelSortDistance;
+    }
+  sprite->sortingLayerName = underBarrel ? "GameObjects" : initialSortingLayer_;
+  // Back to its own place: the snail's picture is drawn over the ground props as it always was.
+  sprite->sortingOrder = underBarrel ? 2 : initialSortingOrder_;
 }
 
 void Mover_object::FindClosestBall() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/hazards/HelperObject.h"
 
 class Collider2D;
 class MoverPlaceHelper;
+class BarrelObject;
 class Rigidbody2D;
 class SpriteRenderer;
 
@@ -72,6 +74,8 @@ class Mover_object final : public HelperObject {
   Ref<SpriteRenderer> Sr;
   /// Order of the sprite's sorting layer at set-up.
   int inital_sortingLayerID = 0;
+  /// The scene's barrels, taken at set-up: a snail below one is drawn in front of it.
+  std::vector<Ref<BarrelObject>> AllBarels;
 
   /// Some snail is being carried: one at a time for the whole level.
   static inline bool otherSnailMoving = false;
@@ -80,6 +84,8 @@ class Mover_object final : public HelperObject {
 
   /// Extra hiding seconds never exceed this.
   static constexpr float kMaxExtraHiding = 4.f;
+  /// A barrel above the snail and nearer than this draws the snail in front of it.
+  static constexpr float kBarrelSortDistance = 2.5f;
   /// Seconds a hit keeps the snail in its shell at least.
   static constexpr float kHiddingSeconds = 5.f;
 
@@ -109,6 +115,7 @@ class Mover_object final : public HelperObject {
   void MakeHelpers();
   void FindClosestBall();
   void Face();
+  void SortAgainstBarrels();
   bool ShowsHidding() const;
   bool BallIsNear() const;
   Routine CheckSmailMoving();
@@ -132,4 +139,5 @@ class Mover_object final : public HelperObject {
   RoutineHandle hidding_;
   RoutineHandle placing_;
   std::string initialSortingLayer_;
+  int initialSortingOrder_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
 #include "game/audio/MultipleSndObjLoader.h"
@@ -277,6 +278,13 @@ TEST_P(PropLevelsTest, ThePropOpensTheWayToTheHundred) {
 }
 
 const std::string kPocketShot = LevelPull(6, 1.4);
+// The build index of a level by its scene name: the levels at the end of the list may move.
+int BuildIndexOf(const char* scene) {
+  BuildList list;
+  std::string error;
+  if (!list.Load(HOLESHOT_CONTENT_DIR, error)) return -1;
+  return list.IndexOf(*list.FileOf(std::string(scene)));
+}
 INSTANTIATE_TEST_SUITE_P(
     Levels, PropLevelsTest,
     ::testing::Values(
@@ -380,7 +388,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Frames(40) + Wait(6.5f) + MoverShot("[0.43,-3.89]") + Rally() + Wait(1) +
                           Get("#rules:GameConditions.IsWinVelocityLevel") + Wait(6) + MoverShot("[0,-4.0]") + Wait(3) +
                           Get(kScreen),
-                      {true, "LevelCompleteScreen"}}),
+                      {true, "LevelCompleteScreen"}},
+        // Shots into the pyramid, every hit 5 points (the second shot hits three times); then the 50
+        // above it, the 25 twice and the pyramid once more.
+        PropLevelCase{"pyramid",
+                      BuildIndexOf("level_pyramid"),
+                      Wait(7) + MoverShot("[0.382,-4.563]") + Wait(9) + Get(kScore) + MoverShot("[0.313,-4.575]") +
+                          Wait(9) + Get(kScore) + MoverShot("[0.347,-4.570]") + Wait(9) + Get(kScore) +
+                          MoverShot("[-0.592,-3.869]") + Wait(9) + MoverShot("[-0.700,-3.812]") + Wait(9) +
+                          MoverShot("[0.347,-4.570]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {5, 15, 65, 165, "LevelCompleteScreen"}},
+        // The lid of the hundred's cup bounces a straight shot back; the barrel, lit by a shot at it
+        // (which drops on into the 50), blows the lid away 2.5 s later, and the same straight shot
+        // goes in.
+        PropLevelCase{"barrel",
+                      BuildIndexOf("level_barrel"),
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.749,-4.454]") +
+                          Frames(60) + Get("#barrel:BarrelObject.ObjectPushed") + Wait(8) + Get(kScore) +
+                          MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, true, 55, 155, "LevelCompleteScreen"}}),
     [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
 // The multi-ball level: two hits break the crate and free the pile, a straight shot into the pile

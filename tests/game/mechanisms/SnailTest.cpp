@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/ball/Ball.h"
+#include "game/hazards/BarrelObject.h"
 #include "game/mechanisms/MoverFixture.h"
 #include "game/mechanisms/MoverPlaceHelper.h"
 #include "game/mechanisms/Mover_animator.h"
@@ -168,6 +170,39 @@ TEST_F(SnailTest, ThePlaceTestFindsWhatBlocksTheSpot) {
   Seconds(0.1f);
   EXPECT_TRUE(test->IsEnablePlacing());
   Pointer("up", {-1.f, -0.8f});
+}
+
+}  // namespace
+
+namespace {
+
+// A snail just below a barrel is drawn in front of it; away from it, back where its prefab draws it.
+TEST_F(SnailTest, ASnailBelowABarrelIsDrawnInFrontOfIt) {
+  SpriteRenderer* sprite = snail->Sr.get();
+  ASSERT_TRUE(sprite);
+  const std::string layer = sprite->sortingLayerName;
+  const int order = sprite->sortingOrder;
+  struct Case {
+    const char* what;
+    Vec2 barrel;
+    bool inFront;
+  };
+  const Case cases[] = {
+      {"above and near", {0.8f, 3.5f}, true},
+      {"above but too far", {0.8f, 4.1f}, false},
+      {"below", {0.8f, 0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* barrel = GameObject::Create("Barrel");
+    barrel->transform().SetPosition(c.barrel);
+    snail->AllBarels = {barrel->AddComponent<BarrelObject>()};
+    Frames(1);
+    EXPECT_EQ(sprite->sortingLayerName, c.inFront ? "GameObjects" : layer);
+    EXPECT_EQ(sprite->sortingOrder, c.inFront ? 2 : order);
+    Object::Destroy(barrel);
+    Frames(1);
+  }
 }
 
 }  // namespace
