@@ -7,6 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
+#include "game/level/PlayerStats.h"
 #include "game/menus/ContainerSlot.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudRefresh.h"
@@ -32,6 +35,7 @@ void HudContainerScript::Awake() {
 }
 
 void HudContainerScript::Update() {
+  ShowFinishButton();
   HudRefresh::TimeLimit(TimeElapsedText.get());
   HudRefresh::PowerBar(PowerBarImage.get());
   HudRefresh::Timer(TimerImage.get());
@@ -53,6 +57,19 @@ void HudContainerScript::HudTurboMouseUp() {
 
 void HudContainerScript::HudButPause() {
   if (GameMenu* menu = GameMenu::instance()) menu->PauseContainer();
+}
+
+void HudContainerScript::HudButFinish() {
+  if (GameMenu* menu = GameMenu::instance()) menu->CompleteLevelButton();
+}
+
+void HudContainerScript::ShowFinishButton() {
+  if (!FinishButton) return;
+  GameMenu* menu = GameMenu::instance();
+  PlayerStats* stats = LevelObjects::Stats();
+  GameManager* driver = LevelObjects::Driver();
+  bool finishable = menu && menu->gameActive && stats && stats->CanLevelFinish() && !(driver && driver->IsGameEnded);
+  if (FinishButton->gameObject().activeSelf() != finishable) FinishButton->gameObject().SetActive(finishable);
 }
 
 void HudContainerScript::ChangePlaneSliderVal(float val) {
@@ -89,6 +106,7 @@ void HudContainerScript::Reflect(Reflector& r) {
   r.Field("ButtonTimeShift", ButtonTimeShift);
   r.Field("ButtonInfinityBall", ButtonInfinityBall);
   r.Field("PauseButton", PauseButton);
+  r.Field("FinishButton", FinishButton);
   r.Field("sliderPlane", sliderPlane);
   r.Field("PointsText", PointsText);
   r.Field("missionIntroductionText", missionIntroductionText);
@@ -115,6 +133,7 @@ void HudContainerScript::Describe(ClassBuilder& t) {
   t.Method("HudTurboMouseDown", &HudContainerScript::HudTurboMouseDown)
       .Method("HudTurboMouseUp", &HudContainerScript::HudTurboMouseUp)
       .Method("HudButPause", &HudContainerScript::HudButPause)
+      .Method("HudButFinish", &HudContainerScript::HudButFinish)
       .Method("ChangePlaneSliderVal", &HudContainerScript::ChangePlaneSliderVal)
       .Method("ActivatePlaneBySlider", &HudContainerScript::ActivatePlaneBySlider)
       .Method("ActivatePlaneByButton", &HudContainerScript::ActivatePlaneByButton)
