@@ -17,15 +17,23 @@ bool AnyKeyDown(std::initializer_list<const char*> keys) {
   return false;
 }
 
-float Axis(const char* minus, const char* plus) {
-  return (Input::GetKey(plus) ? 1.f : 0.f) - (Input::GetKey(minus) ? 1.f : 0.f);
+bool AnyKey(std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (Input::GetKey(key)) return true;
+  return false;
+}
+
+/// -1, 0 or 1 from a key and a pad button for each direction.
+float Axis(std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
+  return (AnyKey(plus) ? 1.f : 0.f) - (AnyKey(minus) ? 1.f : 0.f);
 }
 }  // namespace
 
 void DesktopKeys::Read(GameMenu& menu) {
   if (Input::GetMouseButtonDown(kRightButton))
     if (Ball* ball = AimingBall()) ball->CancelShot();
-  if (Input::GetKeyDown("escape")) Escape(menu);
+  // A pad's start and east buttons stand for Escape, its south button for Space.
+  if (AnyKeyDown({"escape", "pad start", "pad b"})) Escape(menu);
   if (Input::GetKeyDown("r")) Restart(menu);
   if (AnyKeyDown({"return", "keypad enter"})) Enter(menu);
   Aim(menu);
@@ -95,11 +103,11 @@ void DesktopKeys::Aim(GameMenu& menu) {
   MainPlayer* catapult = LevelObjects::Catapult();
   Ball* ball = catapult ? catapult->BallObject.get() : nullptr;
   if (!ball) return;
-  float turn = Axis("right", "left");
-  float pull = Axis("down", "up");
+  float turn = Axis({"right", "pad dpright"}, {"left", "pad dpleft"});
+  float pull = Axis({"down", "pad dpdown"}, {"up", "pad dpup"});
   if (turn != 0.f || pull != 0.f) {
     float dt = Time::unscaledDeltaTime;
     ball->KeyAim(turn * kTurnPerSecond * dt, pull * kPullPerSecond * Ball::maxDragDistance * dt);
   }
-  if (Input::GetKeyDown("space")) ball->KeyRelease();
+  if (AnyKeyDown({"space", "pad a"})) ball->KeyRelease();
 }

@@ -1,11 +1,11 @@
-#include "engine/app/WindowPlacement.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "engine/app/WindowPlacement.h"
 
 namespace {
 
@@ -39,8 +39,12 @@ TEST_F(WindowPlacementTest, ABrokenFileGivesTheDefaultWindow) {
     const char* text;
   };
   const Case cases[] = {
-      {"not json"}, {"[1, 2]"}, {R"({"width": 50, "height": 900})"}, {R"({"width": 900.5, "height": 900})"},
-      {R"({"width": 900, "height": 99999999999})"}, {R"({"width": 900, "height": 900, "fullScreen": "yes"})"},
+      {"not json"},
+      {"[1, 2]"},
+      {R"({"width": 50, "height": 900})"},
+      {R"({"width": 900.5, "height": 900})"},
+      {R"({"width": 900, "height": 99999999999})"},
+      {R"({"width": 900, "height": 900, "fullScreen": "yes"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

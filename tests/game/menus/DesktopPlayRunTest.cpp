@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,8 @@ const std::string kKeptHud = "GameMenu::HudContainerScriptStatic";
 class DesktopPlayRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("holeshot-desktop-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(::testing::TempDir()) / ("holeshot-desktop-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -62,18 +61,25 @@ class DesktopPlayRunTest : public ::testing::Test {
     return {{"cmd", "pointer"}, {"action", action}, {"world", std::move(world)}, {"button", button}};
   }
   /// A key pressed and let go, with a frame for each.
-  static std::vector<json> Tap(const std::string& key) { return {Key(key, true), Frames(1), Key(key, false), Frames(1)}; }
+  static std::vector<json> Tap(const std::string& key) {
+    return {Key(key, true), Frames(1), Key(key, false), Frames(1)};
+  }
   static json State() { return Get(kMenu + ".CurrentMenuState"); }
   /// Level 1 from its scene, past the intro: the ball waits on the catapult.
   static std::vector<json> PlayLevel1() { return {Load(1), Seconds(7.f)}; }
   /// Wins the loaded level with a score and a name, and goes on.
   static std::vector<json> Win(int score) {
-    return {Set("#manager:PlayerStats.currScore", score), Call("#manager:GameManager", "WinLevel"), Frames(1),
+    return {Set("#manager:PlayerStats.currScore", score),
+            Call("#manager:GameManager", "WinLevel"),
+            Frames(1),
             Call("/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField", "SetText", {"Ann"}),
-            Call(kMenu, "ContinueLevelButton"), Frames(2)};
+            Call(kMenu, "ContinueLevelButton"),
+            Frames(2)};
   }
 
-  static void Append(std::vector<json>& to, const std::vector<json>& more) { to.insert(to.end(), more.begin(), more.end()); }
+  static void Append(std::vector<json>& to, const std::vector<json>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+  }
 
   /// A script whose questions are answered by name rather than by their place in it.
   struct Script {
@@ -173,24 +179,35 @@ TEST_F(DesktopPlayRunTest, RRestartsAtOnceWithoutPointsAndAsksFirstWithThem) {
   EXPECT_EQ(a["noQuestion"], false);
 }
 
-TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysScores) {
+TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
   // Level 1's recorded solution pulls the ball 130 degrees round from the right, as far as it
   // goes: 40 degrees to the right of straight down.
-  Script s;
-  s.Do(PlayLevel1());
-  s.Do({Key("right", true), Frames(80), Key("right", false)});  // 30 degrees a second
-  s.Do({Key("up", true), Frames(70), Key("up", false), Frames(5)});  // from half the pull to all of it
-  s.Ask("angle", Get("@Ball.keyAimAngle"));
-  s.Ask("pull", Get("@Ball.keyAimPull"));
-  s.Ask("path", Get("@Ball.LineObjectInScene[0].gameObject.active"));
-  s.Do(Tap("space"));
-  s.Do(Seconds(6.f));
-  s.Ask("score", Get("#manager:PlayerStats.currScore"));
-  auto a = Run(s);
-  EXPECT_NEAR(a["angle"].get<double>(), -130.0, 0.6);
-  EXPECT_NEAR(a["pull"].get<double>(), 2.0, 1e-4);
-  EXPECT_EQ(a["path"], true) << "the predicted path follows the keys";
-  EXPECT_GT(a["score"].get<int>(), 0) << "the shot went in";
+  struct Controls {
+    const char* name;
+    const char* turnRight;
+    const char* pullHarder;
+    const char* release;
+  };
+  for (const Controls& keys :
+       {Controls{"keyboard", "right", "up", "space"}, Controls{"gamepad", "pad dpright", "pad dpup", "pad a"}}) {
+    SCOPED_TRACE(keys.name);
+    fs::remove_all(dir);
+    Script s;
+    s.Do(PlayLevel1());
+    s.Do({Key(keys.turnRight, true), Frames(80), Key(keys.turnRight, false)});               // 30 degrees a second
+    s.Do({Key(keys.pullHarder, true), Frames(70), Key(keys.pullHarder, false), Frames(5)});  // half to all
+    s.Ask("angle", Get("@Ball.keyAimAngle"));
+    s.Ask("pull", Get("@Ball.keyAimPull"));
+    s.Ask("path", Get("@Ball.LineObjectInScene[0].gameObject.active"));
+    s.Do(Tap(keys.release));
+    s.Do(Seconds(6.f));
+    s.Ask("score", Get("#manager:PlayerStats.currScore"));
+    auto a = Run(s);
+    EXPECT_NEAR(a["angle"].get<double>(), -130.0, 0.6);
+    EXPECT_NEAR(a["pull"].get<double>(), 2.0, 1e-4);
+    EXPECT_EQ(a["path"], true) << "the predicted path follows the keys";
+    EXPECT_GT(a["score"].get<int>(), 0) << "the shot went in";
+  }
 }
 
 TEST_F(DesktopPlayRunTest, EnterConfirmsTheNameAndTwoWinsShowOnTheLevelButtons) {
@@ -294,7 +311,8 @@ TEST_F(DesktopPlayRunTest, TheLastLevelWonShowsTheEndOfTheGameThenTheMainMenu) {
   int levels = Run(c)["levels"].get<int>();
   ASSERT_GT(levels, 2);
   Script s;
-  s.Do({Load(levels), Seconds(7.f), Set(kMenu + ".levelReached", levels - 1), Set(kMenu + ".isStartedOldLevel", false)});
+  s.Do(
+      {Load(levels), Seconds(7.f), Set(kMenu + ".levelReached", levels - 1), Set(kMenu + ".isStartedOldLevel", false)});
   s.Do(Win(50));
   s.Ask("screen", State());
   s.Ask("shown", Get("#gameEndContainer.activeInHierarchy"));
