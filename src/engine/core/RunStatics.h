@@ -20,6 +20,7 @@ class RunStatics final {
 
 #define HOLESHOT_RUN_CAT2(a, b) a##b
 #define HOLESHOT_RUN_CAT(a, b) HOLESHOT_RUN_CAT2(a, b)
+// __COUNTER__ rather than __LINE__: sources built together as one unit may join on the same line.
 /// Joins class T, whose static `ResetForNewRun()` restores its statics; put it in T's source file.
 #define HOLESHOT_RUN_STATICS(T) \
-  static const bool HOLESHOT_RUN_CAT(run_statics_joined_, __LINE__) = RunStatics::Join(#T, &T::ResetForNewRun)
+  static const bool HOLESHOT_RUN_CAT(run_statics_joined_, __COUNTER__) = RunStatics::Join(#T, &T::ResetForNewRun)

@@ -39,14 +39,14 @@ std::string Nested(const std::string& open, const std::string& inner, const std:
   return text;
 }
 
-std::string Scene(const std::string& objects) { return R"({"scene": "bad", "objects": [)" + objects + "]}"; }
+std::string BadScene(const std::string& objects) { return R"({"scene": "bad", "objects": [)" + objects + "]}"; }
 
 std::string DeepChildren(int levels) {
-  return Scene(Nested(R"({"name": "x", "children": [)", R"({"name": "x"})", "]}", levels));
+  return BadScene(Nested(R"({"name": "x", "children": [)", R"({"name": "x"})", "]}", levels));
 }
 
 const BadContent kCases[] = {
-    {"NumberTooLargeInScene", "scenes/bad.json", [] { return Scene(R"({"position": [1e400, 0]})"); },
+    {"NumberTooLargeInScene", "scenes/bad.json", [] { return BadScene(R"({"position": [1e400, 0]})"); },
      "/objects/0/position/0: the number 1e400 does not fit a double", Reader::Scene},
     {"NumberTooLargeInPrefab", "prefabs/bad.json", [] { return std::string(R"({"name": "p", "rotation": 1e400})"); },
      "/rotation: the number 1e400 does not fit a double", Reader::Prefab},
@@ -61,31 +61,32 @@ const BadContent kCases[] = {
      "/children/0: objects nest deeper than 32 levels", Reader::Scene},
     {"FieldValueHundredThousandDeep", "scenes/bad.json",
      [] {
-       return Scene(R"({"components": [{"type": "LineRenderer", "positions": )" + Nested("[", "1", "]", 100000) +
-                    "}]}");
+       return BadScene(R"({"components": [{"type": "LineRenderer", "positions": )" + Nested("[", "1", "]", 100000) +
+                       "}]}");
      },
      "/objects/0/components/0/positions/0/0/0", Reader::Scene},
     {"SoundHundredThousandDeep", "sounds/bad.json",
      [] { return R"({"name": "d", "length": 1, "layers": )" + Nested("[", "{}", "]", 100000) + "}"; },
      "/layers/0/0/0/0", Reader::StartUp},
-    {"PositionFarOut", "scenes/bad.json", [] { return Scene(R"({"position": [1e308, 0]})"); },
+    {"PositionFarOut", "scenes/bad.json", [] { return BadScene(R"({"position": [1e308, 0]})"); },
      "/objects/0/position: expected [x, y] or [x, y, z] with numbers from -1000000 to 1000000, got [1e+308,0]",
      Reader::Scene},
     {"ScaleFarOut", "scenes/bad.json",
-     [] { return Scene(R"({"scale": -1e308, "components": [{"type": "BoxCollider2D"}]})"); },
+     [] { return BadScene(R"({"scale": -1e308, "components": [{"type": "BoxCollider2D"}]})"); },
      "/objects/0/scale: expected [x, y] or [x, y, z] with numbers from -1000000 to 1000000", Reader::Scene},
     {"OffsetFarOut", "scenes/bad.json",
-     [] { return Scene(R"({"components": [{"type": "BoxCollider2D", "offset": [-9.2e18, 0]}]})"); },
+     [] { return BadScene(R"({"components": [{"type": "BoxCollider2D", "offset": [-9.2e18, 0]}]})"); },
      "/objects/0/components/0/offset: expected [x, y] with numbers from -1000000 to 1000000, got [-9.2e+18,0]",
      Reader::Scene},
     {"RadiusFarOut", "scenes/bad.json",
-     [] { return Scene(R"({"components": [{"type": "CircleCollider2D", "radius": 1e30}]})"); },
+     [] { return BadScene(R"({"components": [{"type": "CircleCollider2D", "radius": 1e30}]})"); },
      "/objects/0/components/0/radius: expected a number from 0 to 1000000, got 1e+30", Reader::Scene},
-    {"PrefabNameTooLong", "scenes/bad.json", [] { return Scene(R"({"prefab": ")" + std::string(300, 'a') + R"("})"); },
+    {"PrefabNameTooLong", "scenes/bad.json",
+     [] { return BadScene(R"({"prefab": ")" + std::string(300, 'a') + R"("})"); },
      "/objects/0/prefab: expected the name of a file under prefabs/", Reader::Scene},
-    {"PrefabClimbsOut", "scenes/bad.json", [] { return Scene(R"({"prefab": "../../outside"})"); },
+    {"PrefabClimbsOut", "scenes/bad.json", [] { return BadScene(R"({"prefab": "../../outside"})"); },
      "/objects/0/prefab: expected the name of a file under prefabs/, got \"../../outside\"", Reader::Scene},
-    {"PrefabAbsolute", "scenes/bad.json", [] { return Scene(R"({"prefab": "/etc/hostname"})"); },
+    {"PrefabAbsolute", "scenes/bad.json", [] { return BadScene(R"({"prefab": "/etc/hostname"})"); },
      "/objects/0/prefab: expected the name of a file under prefabs/", Reader::Scene},
     {"ScenePathTooLong", "settings/build.json",
      [] { return R"({"scenes": ["scenes/start.json", ")" + std::string(100000, 's') + R"("]})"; },
@@ -105,10 +106,10 @@ const BadContent kCases[] = {
     {"UnknownSettingsFile", "settings/extra.json", [] { return std::string("{}"); },
      " no part of the game reads this settings file", Reader::CheckOnly},
     {"SpriteNamesNothing", "scenes/bad.json",
-     [] { return Scene(R"({"components": [{"type": "SpriteRenderer", "sprite": "nosuch"}]})"); },
+     [] { return BadScene(R"({"components": [{"type": "SpriteRenderer", "sprite": "nosuch"}]})"); },
      "/objects/0/components/0/sprite: no sprite \"nosuch\" (sprites/nosuch.svg)", Reader::CheckOnly},
     {"ClipNamesNothing", "scenes/bad.json",
-     [] { return Scene(R"({"components": [{"type": "AudioSource", "clip": "nosuch"}]})"); },
+     [] { return BadScene(R"({"components": [{"type": "AudioSource", "clip": "nosuch"}]})"); },
      "/objects/0/components/0/clip: no sound clip named \"nosuch\" in sounds/", Reader::CheckOnly},
 };
 
@@ -137,7 +138,7 @@ class BadContentTest : public ::testing::TestWithParam<BadContent> {
 TEST_P(BadContentTest, OneLineNamingFileAndPointerNeverASignal) {
   const BadContent& c = GetParam();
   Write(c.file, c.text());
-  if (c.reader == Reader::Prefab) Write("scenes/usesprefab.json", Scene(R"({"prefab": "bad"})"));
+  if (c.reader == Reader::Prefab) Write("scenes/usesprefab.json", BadScene(R"({"prefab": "bad"})"));
   const std::string where = std::string("content/") + c.file + ":";
 
   BinaryResult check = RunHoleshot(Args() + " check");

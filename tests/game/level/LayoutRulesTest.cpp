@@ -45,7 +45,7 @@ TEST(LayoutRulesTest, UnfairLayoutsAreNamedInWarnings) {
   }
   EXPECT_EQ(warnings, static_cast<int>(expected.size()));
   ASSERT_FALSE(result.lines.empty());
-  EXPECT_EQ(result.lines.back(), "3 files checked, 0 errors, 5 warnings");
+  EXPECT_EQ(result.lines.back(), "4 files checked, 0 errors, 5 warnings");
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ namespace {
 
 /// A full pull straight down from the first level's ball, and the release.
 std::string StraightShot() {
-  return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+  return R"({"cmd":"pointer","action":"down","world":[0,-2.4]}
 {"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[0,-6]}
+{"cmd":"pointer","action":"move","world":[0,-4.4]}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[0,-6]}
+{"cmd":"pointer","action":"up","world":[0,-4.4]}
 {"cmd":"frames","n":2}
 )";
 }

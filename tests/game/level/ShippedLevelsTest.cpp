@@ -207,6 +207,11 @@ std::string Drag(Vec2 from, Vec2 to, int steps) {
 std::string Wait(float seconds) { return R"({"cmd":"seconds","t":)" + std::to_string(seconds) + "}\n"; }
 std::string Frames(int n) { return R"({"cmd":"frames","n":)" + std::to_string(n) + "}\n"; }
 std::string Get(const std::string& path) { return R"({"cmd":"get","path":")" + path + "\"}\n"; }
+// The help card some levels open with, closed by its button.
+std::string CloseHelpCard() {
+  return R"({"cmd":"call","path":"#bigClose:Button","method":"Press","args":[]})"
+         "\n";
+}
 const std::string kScore = "#manager:PlayerStats.currScore";
 const std::string kScreen = "#menu:GameMenu.CurrentMenuState";
 // The punches of the velocity level's rally: frames after the shot (then after each punch) and the
@@ -267,7 +272,7 @@ TEST_P(PropLevelsTest, ThePropOpensTheWayToTheHundred) {
   EXPECT_TRUE(allOk);
   std::vector<nlohmann::json> values;
   for (auto& a : answers)
-    if (a.contains("value")) values.push_back(a["value"]);
+    if (a.contains("value") && !a["value"].is_null()) values.push_back(a["value"]);  // calls answer null
   EXPECT_EQ(values, c.values);
 }
 
@@ -282,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
                           Get(kScore) + Get("#rules:GameConditions.added_levelTime"),
                       {60.0, 10, 70.0}},
         // A true straight shot passes the game-over hole and reaches the hundred.
-        PropLevelCase{"straightToTheHundred", 5, Wait(7) + LevelShot(LevelPull(0, 2.0)) + Wait(5) + Get(kScore), {100}},
+        PropLevelCase{"straightToTheHundred",
+                      5,
+                      Wait(7) + CloseHelpCard() + Wait(0.5f) + LevelShot(LevelPull(0, 2.0)) + Wait(5) + Get(kScore),
+                      {100}},
         // The crossed hole burns the score but makes the top hole rich when hit early: then the
         // straight shot at the top pays 100.
         PropLevelCase{"cancelPoints",

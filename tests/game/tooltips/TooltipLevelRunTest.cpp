@@ -18,11 +18,11 @@ namespace {
 
 /// Runner lines of the level's pocket shot: the ball rises past the magnet.
 std::string PocketShot() {
-  return R"({"cmd":"pointer","action":"down","world":[0,-3.1]}
+  return R"({"cmd":"pointer","action":"down","world":[0,-2.4]}
 {"cmd":"frames","n":5}
-{"cmd":"pointer","action":"move","world":[0.15,-4.45]}
+{"cmd":"pointer","action":"move","world":[0.146,-3.792]}
 {"cmd":"frames","n":10}
-{"cmd":"pointer","action":"up","world":[0.15,-4.45]}
+{"cmd":"pointer","action":"up","world":[0.146,-3.792]}
 )";
 }
 
