@@ -9,7 +9,7 @@
 namespace {
 using json = nlohmann::json;
 
-bool ReadSide(const json& j, const char* key, int& side, const std::filesystem::path& file) {
+bool ReadPlacementSide(const json& j, const char* key, int& side, const std::filesystem::path& file) {
   if (!j.contains(key)) return true;
   const json& v = j[key];
   if (!v.is_number_integer() || v.get<long long>() < WindowPlacement::kMinSide ||
@@ -36,7 +36,7 @@ WindowPlacement WindowPlacement::Load(const std::filesystem::path& file) {
     return placement;
   }
   WindowPlacement read = placement;
-  bool ok = ReadSide(j, "width", read.width, file) && ReadSide(j, "height", read.height, file);
+  bool ok = ReadPlacementSide(j, "width", read.width, file) && ReadPlacementSide(j, "height", read.height, file);
   if (j.contains("fullScreen")) {
     if (j["fullScreen"].is_boolean())
       read.fullScreen = j["fullScreen"].get<bool>();

@@ -9,33 +9,33 @@
 #include "game/menus/GameMenu.h"
 
 namespace {
-constexpr int kRightButton = 1;
+constexpr int kCancelMouseButton = 1;
 
-bool AnyKeyDown(std::initializer_list<const char*> keys) {
+bool AnyDesktopKeyDown(std::initializer_list<const char*> keys) {
   for (const char* key : keys)
     if (Input::GetKeyDown(key)) return true;
   return false;
 }
 
-bool AnyKey(std::initializer_list<const char*> keys) {
+bool AnyDesktopKeyHeld(std::initializer_list<const char*> keys) {
   for (const char* key : keys)
     if (Input::GetKey(key)) return true;
   return false;
 }
 
 /// -1, 0 or 1 from a key and a pad button for each direction.
-float Axis(std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
-  return (AnyKey(plus) ? 1.f : 0.f) - (AnyKey(minus) ? 1.f : 0.f);
+float KeyAxis(std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
+  return (AnyDesktopKeyHeld(plus) ? 1.f : 0.f) - (AnyDesktopKeyHeld(minus) ? 1.f : 0.f);
 }
 }  // namespace
 
 void DesktopKeys::Read(GameMenu& menu) {
-  if (Input::GetMouseButtonDown(kRightButton))
+  if (Input::GetMouseButtonDown(kCancelMouseButton))
     if (Ball* ball = AimingBall()) ball->CancelShot();
   // A pad's start and east buttons stand for Escape, its south button for Space.
-  if (AnyKeyDown({"escape", "pad start", "pad b"})) Escape(menu);
+  if (AnyDesktopKeyDown({"escape", "pad start", "pad b"})) Escape(menu);
   if (Input::GetKeyDown("r")) Restart(menu);
-  if (AnyKeyDown({"return", "keypad enter"})) Enter(menu);
+  if (AnyDesktopKeyDown({"return", "keypad enter"})) Enter(menu);
   Aim(menu);
 }
 
@@ -103,11 +103,11 @@ void DesktopKeys::Aim(GameMenu& menu) {
   MainPlayer* catapult = LevelObjects::Catapult();
   Ball* ball = catapult ? catapult->BallObject.get() : nullptr;
   if (!ball) return;
-  float turn = Axis({"right", "pad dpright"}, {"left", "pad dpleft"});
-  float pull = Axis({"down", "pad dpdown"}, {"up", "pad dpup"});
+  float turn = KeyAxis({"right", "pad dpright"}, {"left", "pad dpleft"});
+  float pull = KeyAxis({"down", "pad dpdown"}, {"up", "pad dpup"});
   if (turn != 0.f || pull != 0.f) {
     float dt = Time::unscaledDeltaTime;
     ball->KeyAim(turn * kTurnPerSecond * dt, pull * kPullPerSecond * Ball::maxDragDistance * dt);
   }
-  if (AnyKeyDown({"space", "pad a"})) ball->KeyRelease();
+  if (AnyDesktopKeyDown({"space", "pad a"})) ball->KeyRelease();
 }

@@ -148,7 +148,7 @@ void SetButtonAction(GameObject* object, std::function<void()> action) {
 }
 
 /// The best stored score of a level (index from 0), if any was stored.
-std::optional<int> BestScore(const std::vector<std::vector<ScoreEntry>>& table, int level) {
+std::optional<int> BestStoredScore(const std::vector<std::vector<ScoreEntry>>& table, int level) {
   if (level < 0 || level >= static_cast<int>(table.size())) return std::nullopt;
   std::optional<int> best;
   for (const ScoreEntry& e : table[static_cast<std::size_t>(level)]) best = std::max(best.value_or(e.score), e.score);
@@ -533,7 +533,7 @@ void GameMenu::ShowLevelProgress(Button& button, int level) {
     badge->SetActive(won);
     Text* best = badge->GetComponentInChildren<Text>(true);
     if (won && best) {
-      std::optional<int> top = BestScore(ScoresTable, level);
+      std::optional<int> top = BestStoredScore(ScoresTable, level);
       best->text = top ? "\u2713 " + std::to_string(*top) : "\u2713";
     }
   }

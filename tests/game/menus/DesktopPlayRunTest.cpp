@@ -14,8 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const std::string kLevelButtons = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
-const std::string kMenu = "#menu:GameMenu";
+const std::string kDesktopLevelButtons =
+    "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
+const std::string kDesktopMenu = "#menu:GameMenu";
 /// Where level 1's ball sits on the catapult, in world units.
 const json kBallOnHook = json::array({0.0, -2.4});
 /// The kept containers: a scene loaded later has copies of its own, hidden, under the same ids.
@@ -64,7 +65,7 @@ class DesktopPlayRunTest : public ::testing::Test {
   static std::vector<json> Tap(const std::string& key) {
     return {Key(key, true), Frames(1), Key(key, false), Frames(1)};
   }
-  static json State() { return Get(kMenu + ".CurrentMenuState"); }
+  static json State() { return Get(kDesktopMenu + ".CurrentMenuState"); }
   /// Level 1 from its scene, past the intro: the ball waits on the catapult.
   static std::vector<json> PlayLevel1() { return {Load(1), Seconds(7.f)}; }
   /// Wins the loaded level with a score and a name, and goes on.
@@ -73,7 +74,7 @@ class DesktopPlayRunTest : public ::testing::Test {
             Call("#manager:GameManager", "WinLevel"),
             Frames(1),
             Call("/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField", "SetText", {"Ann"}),
-            Call(kMenu, "ContinueLevelButton"),
+            Call(kDesktopMenu, "ContinueLevelButton"),
             Frames(2)};
   }
 
@@ -157,7 +158,7 @@ TEST_F(DesktopPlayRunTest, RRestartsAtOnceWithoutPointsAndAsksFirstWithThem) {
   s.Ask("keptScore", Get("#manager:PlayerStats.currScore"));
   s.Do(Tap("r"));
   s.Do({Call("#pRestartYes:Button", "Press"), Frames(2)});
-  s.Ask("restarted", Get(kMenu + ".current_level"));
+  s.Ask("restarted", Get(kDesktopMenu + ".current_level"));
   s.Ask("pauseLeft", Get(kKeptPause + ".gameObject.activeInHierarchy"));
   s.Ask("newScore", Get("#manager:PlayerStats.currScore"));
   s.Do(Seconds(7.f));
@@ -180,8 +181,8 @@ TEST_F(DesktopPlayRunTest, RRestartsAtOnceWithoutPointsAndAsksFirstWithThem) {
 }
 
 TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
-  // Level 1's recorded solution pulls the ball 130 degrees round from the right, as far as it
-  // goes: 40 degrees to the right of straight down.
+  // Level 1's recorded solution pulls the ball 145 degrees round from the right, as far as it
+  // goes: 55 degrees to the right of straight down.
   struct Controls {
     const char* name;
     const char* turnRight;
@@ -194,7 +195,7 @@ TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
     fs::remove_all(dir);
     Script s;
     s.Do(PlayLevel1());
-    s.Do({Key(keys.turnRight, true), Frames(80), Key(keys.turnRight, false)});               // 30 degrees a second
+    s.Do({Key(keys.turnRight, true), Frames(110), Key(keys.turnRight, false)});              // 30 degrees a second
     s.Do({Key(keys.pullHarder, true), Frames(70), Key(keys.pullHarder, false), Frames(5)});  // half to all
     s.Ask("angle", Get("@Ball.keyAimAngle"));
     s.Ask("pull", Get("@Ball.keyAimPull"));
@@ -203,7 +204,7 @@ TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
     s.Do(Seconds(6.f));
     s.Ask("score", Get("#manager:PlayerStats.currScore"));
     auto a = Run(s);
-    EXPECT_NEAR(a["angle"].get<double>(), -130.0, 0.6);
+    EXPECT_NEAR(a["angle"].get<double>(), -145.0, 0.6);
     EXPECT_NEAR(a["pull"].get<double>(), 2.0, 1e-4);
     EXPECT_EQ(a["path"], true) << "the predicted path follows the keys";
     EXPECT_GT(a["score"].get<int>(), 0) << "the shot went in";
@@ -217,17 +218,17 @@ TEST_F(DesktopPlayRunTest, EnterConfirmsTheNameAndTwoWinsShowOnTheLevelButtons) 
         Call("/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField", "SetText", {"Ann"})});
   s.Do(Tap("return"));
   s.Do(Frames(2));
-  s.Ask("next", Get(kMenu + ".current_level"));
+  s.Ask("next", Get(kDesktopMenu + ".current_level"));
   s.Do(Seconds(7.f));
   s.Do(Win(90));
-  s.Do({Load(0), Frames(5), Call(kMenu, "LevelSelectContainer"), Frames(1)});
+  s.Do({Load(0), Frames(5), Call(kDesktopMenu, "LevelSelectContainer"), Frames(1)});
   for (int level = 1; level <= 4; ++level) {
-    std::string b = kLevelButtons + std::to_string(level);
+    std::string b = kDesktopLevelButtons + std::to_string(level);
     s.Ask("open" + std::to_string(level), Get(b + ":Button.interactable"));
     s.Ask("done" + std::to_string(level), Get(b + "/Progress.activeInHierarchy"));
     s.Ask("best" + std::to_string(level), Get(b + "/Progress:Text.text"));
   }
-  s.Ask("rect4", Get(kLevelButtons + "4:RectTransform.screenRect"));
+  s.Ask("rect4", Get(kDesktopLevelButtons + "4:RectTransform.screenRect"));
   auto a = Run(s);
   ASSERT_EQ(a["next"], 1) << "Enter confirmed the name and went on";
   EXPECT_EQ(a["open1"], true);
@@ -247,7 +248,7 @@ TEST_F(DesktopPlayRunTest, EnterConfirmsTheNameAndTwoWinsShowOnTheLevelButtons) 
   json centre = json::array({rect["x"].get<double>() + rect["width"].get<double>() / 2,
                              rect["y"].get<double>() + rect["height"].get<double>() / 2});
   Script l;
-  l.Do({Load(0), Frames(5), Call(kMenu, "LevelSelectContainer"), Frames(1)});
+  l.Do({Load(0), Frames(5), Call(kDesktopMenu, "LevelSelectContainer"), Frames(1)});
   l.Ask("before", Get("#levelLocked.activeInHierarchy"));
   l.Do({Pointer("down", centre), Frames(1), Pointer("up", centre), Frames(1)});
   l.Ask("shown", Get("#levelLocked.activeInHierarchy"));
@@ -271,7 +272,7 @@ TEST_F(DesktopPlayRunTest, EnterConfirmsTheNameAndTwoWinsShowOnTheLevelButtons) 
   Script t;
   // The texts the code writes follow a language change from the next scene on.
   t.Do({Load(0), Frames(5), Call("#menu:LanguageSelector", "changeToRussian"), Frames(3), Load(0), Frames(5),
-        Call(kMenu, "LevelSelectScoreContainer"), Call(kMenu, "ShowScoreList", {"2"}), Frames(1)});
+        Call(kDesktopMenu, "LevelSelectScoreContainer"), Call(kDesktopMenu, "ShowScoreList", {"2"}), Frames(1)});
   t.Ask("title", Get("#scoreLevel:Text.text"));
   t.Do(Tap("escape"));
   t.Ask("back", State());
@@ -307,12 +308,12 @@ TEST_F(DesktopPlayRunTest, TheLostLevelSaysWhyAndTheFinishButtonEndsAWonOne) {
 TEST_F(DesktopPlayRunTest, TheLastLevelWonShowsTheEndOfTheGameThenTheMainMenu) {
   Script c;
   c.Do({Load(0), Frames(5)});
-  c.Ask("levels", Get(kMenu + ".levelCount"));
+  c.Ask("levels", Get(kDesktopMenu + ".levelCount"));
   int levels = Run(c)["levels"].get<int>();
   ASSERT_GT(levels, 2);
   Script s;
-  s.Do(
-      {Load(levels), Seconds(7.f), Set(kMenu + ".levelReached", levels - 1), Set(kMenu + ".isStartedOldLevel", false)});
+  s.Do({Load(levels), Seconds(7.f), Set(kDesktopMenu + ".levelReached", levels - 1),
+        Set(kDesktopMenu + ".isStartedOldLevel", false)});
   s.Do(Win(50));
   s.Ask("screen", State());
   s.Ask("shown", Get("#gameEndContainer.activeInHierarchy"));
@@ -320,7 +321,7 @@ TEST_F(DesktopPlayRunTest, TheLastLevelWonShowsTheEndOfTheGameThenTheMainMenu) {
   s.Do({Call("#gameEndMenu:Button", "Press"), Frames(5)});
   s.Ask("menu", State());
   s.Ask("menuShown", Get("#menuContainer.activeInHierarchy"));
-  s.Ask("reached", Get(kMenu + ".levelReached"));
+  s.Ask("reached", Get(kDesktopMenu + ".levelReached"));
   auto a = Run(s);
   EXPECT_EQ(a["screen"], "GameEndScreen");
   EXPECT_EQ(a["shown"], true);
@@ -334,8 +335,8 @@ TEST_F(DesktopPlayRunTest, OptionsSwitchFullScreenAndLanguageAndResetProgressBut
   Script s;
   s.Do(PlayLevel1());
   s.Do(Win(70));
-  s.Do({Load(0), Frames(5), Call(kMenu, "SetMusicValue", {0.3}), Call(kMenu, "OptionsContainer"), Frames(1),
-        Call("#toggleFullScreen:Toggle", "SetIsOn", {true})});
+  s.Do({Load(0), Frames(5), Call(kDesktopMenu, "SetMusicValue", {0.3}), Call(kDesktopMenu, "OptionsContainer"),
+        Frames(1), Call("#toggleFullScreen:Toggle", "SetIsOn", {true})});
   s.Ask("fullScreen", Get("Screen::fullScreen"));
   s.Do({Call("#optFlagRu:Button", "Press"), Frames(3)});
   s.Ask("russian", Get("#optionsBack/Label:Text.text"));
@@ -345,9 +346,9 @@ TEST_F(DesktopPlayRunTest, OptionsSwitchFullScreenAndLanguageAndResetProgressBut
   s.Ask("closed", Get("#resetConfirm.activeInHierarchy"));
   s.Ask("options", State());
   s.Do({Call("#optReset:Button", "Press"), Call("#resetYes:Button", "Press")});
-  s.Ask("reached", Get(kMenu + ".levelReached"));
-  s.Ask("open2", Get(kLevelButtons + "2:Button.interactable"));
-  s.Ask("done1", Get(kLevelButtons + "1/Progress.activeInHierarchy"));
+  s.Ask("reached", Get(kDesktopMenu + ".levelReached"));
+  s.Ask("open2", Get(kDesktopLevelButtons + "2:Button.interactable"));
+  s.Ask("done1", Get(kDesktopLevelButtons + "1/Progress.activeInHierarchy"));
   auto a = Run(s);
   EXPECT_EQ(a["fullScreen"], true);
   EXPECT_EQ(a["russian"], "Назад") << "the options' own flags switch the language";
@@ -360,9 +361,9 @@ TEST_F(DesktopPlayRunTest, OptionsSwitchFullScreenAndLanguageAndResetProgressBut
 
   Script n;
   n.Do({Load(0), Frames(5)});
-  n.Ask("reached", Get(kMenu + ".levelReached"));
+  n.Ask("reached", Get(kDesktopMenu + ".levelReached"));
   n.Ask("music", Get("#scrollMusic:Slider.value"));
-  n.Do({Call(kMenu, "LevelSelectScoreContainer"), Call(kMenu, "ShowScoreList", {"1"})});
+  n.Do({Call(kDesktopMenu, "LevelSelectScoreContainer"), Call(kDesktopMenu, "ShowScoreList", {"1"})});
   n.Ask("screen", State());
   auto next = Run(n);
   EXPECT_EQ(next["reached"], 0) << "the levels won are forgotten";
