@@ -1,11 +1,13 @@
 #include "game/menus/DesktopKeys.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/ball/Ball.h"
 #include "game/ball/MainPlayer.h"
 #include "game/level/LevelObjects.h"
+#include "game/localisation/LanguageSelector.h"
 #include "game/menus/GameMenu.h"
 
 namespace {
@@ -39,6 +41,14 @@ void DesktopKeys::Read(GameMenu& menu) {
   Aim(menu);
 }
 
+bool DesktopKeys::CloseLanguageFlags(GameMenu& menu) {
+  auto* selector = menu.gameObject().GetComponent<LanguageSelector>();
+  GameObject* flags = selector ? selector->FlagsContainer.get() : nullptr;
+  if (!flags || !flags->activeInHierarchy()) return false;
+  flags->SetActive(false);
+  return true;
+}
+
 Ball* DesktopKeys::AimingBall() {
   for (Ball* ball : Object::FindObjectsOfType<Ball>())
     if (ball->IsAiming()) return ball;
@@ -50,7 +60,7 @@ void DesktopKeys::Escape(GameMenu& menu) {
     ball->CancelShot();
     return;
   }
-  if (menu.CloseDialog()) return;
+  if (menu.CloseDialog() || CloseLanguageFlags(menu)) return;
   switch (menu.CurrentMenuState) {
     case displayStates::hudScreen:
       // During the intro and while a small tooltip holds the play there is nothing to pause yet.

@@ -22,6 +22,8 @@ class DesktopKeys final {
   static void Restart(GameMenu& menu);
   static void Enter(GameMenu& menu);
   static void Aim(GameMenu& menu);
+  /// The main menu's open language choice closes; false when it was not open.
+  static bool CloseLanguageFlags(GameMenu& menu);
   /// The ball whose shot is being aimed, if any.
   static Ball* AimingBall();
 };

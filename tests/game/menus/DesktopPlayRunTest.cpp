@@ -321,6 +321,11 @@ TEST_F(DesktopPlayRunTest, TheLastLevelWonShowsTheEndOfTheGameThenTheMainMenu) {
   s.Do({Call("#gameEndMenu:Button", "Press"), Frames(5)});
   s.Ask("menu", State());
   s.Ask("menuShown", Get("#menuContainer.activeInHierarchy"));
+  s.Do({Call("#flag:Button", "Press"), Frames(1)});
+  s.Ask("flagsOpen", Get("#flags.activeInHierarchy"));
+  s.Do(Tap("escape"));
+  s.Ask("flagsClosed", Get("#flags.activeInHierarchy"));
+  s.Ask("stillMenu", State());
   s.Ask("reached", Get(kDesktopMenu + ".levelReached"));
   auto a = Run(s);
   EXPECT_EQ(a["screen"], "GameEndScreen");
@@ -329,6 +334,9 @@ TEST_F(DesktopPlayRunTest, TheLastLevelWonShowsTheEndOfTheGameThenTheMainMenu) {
   EXPECT_EQ(a["menu"], "MenuScreen");
   EXPECT_EQ(a["menuShown"], true) << "the main menu of the start scene";
   EXPECT_EQ(a["reached"], levels);
+  EXPECT_EQ(a["flagsOpen"], true);
+  EXPECT_EQ(a["flagsClosed"], false) << "Escape closes the main menu's language choice";
+  EXPECT_EQ(a["stillMenu"], "MenuScreen");
 }
 
 TEST_F(DesktopPlayRunTest, OptionsSwitchFullScreenAndLanguageAndResetProgressButKeepSettings) {
