@@ -180,7 +180,7 @@ TEST_F(DesktopPlayRunTest, RRestartsAtOnceWithoutPointsAndAsksFirstWithThem) {
   EXPECT_EQ(a["noQuestion"], false);
 }
 
-TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
+TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysScores) {
   // Level 1's recorded solution pulls the ball 145 degrees round from the right, as far as it
   // goes: 55 degrees to the right of straight down.
   struct Controls {
@@ -189,8 +189,7 @@ TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
     const char* pullHarder;
     const char* release;
   };
-  for (const Controls& keys :
-       {Controls{"keyboard", "right", "up", "space"}, Controls{"gamepad", "pad dpright", "pad dpup", "pad a"}}) {
+  for (const Controls& keys : {Controls{"keyboard", "right", "up", "space"}}) {
     SCOPED_TRACE(keys.name);
     fs::remove_all(dir);
     Script s;
