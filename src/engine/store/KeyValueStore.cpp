@@ -350,7 +350,8 @@ void KeyValueStore::DeleteAll() {
 
 nlohmann::json KeyValueStore::Values() const {
   nlohmann::json out = nlohmann::json::object();
-  for (auto& [key, value] : values_) std::visit([&out, &key](auto& v) { out[key] = v; }, value);
+  // An entry, not its structured bindings, is captured: clang before 16 cannot capture those.
+  for (auto& entry : values_) std::visit([&out, &entry](auto& v) { out[entry.first] = v; }, entry.second);
   return out;
 }
 

@@ -26,9 +26,11 @@ TEST(WindowReplayTest, ARunRecordedInAWindowPlaysBackHeadlessToTheSameHash) {
   fs::create_directories(dir);
   const fs::path replay = dir / "window.json", script = dir / "play.sh", shown = dir / "shown";
   // The game runs until it is asked to quit (SDL turns the signal into a quit event).
+  // Under the sanitizers the window's libraries (D-Bus, modules the X and GL libraries load and
+  // unload) leave allocations behind at exit that are not the game's: leaks are checked headless.
   std::ofstream(script) << "set -e\n"
-                        << "SDL_VIDEODRIVER=x11 " << HOLESHOT_BINARY << " --level 1 --record " << replay
-                        << " --data-dir " << (dir / "data") << " 2>/dev/null &\n"
+                        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_VIDEODRIVER=x11 " << HOLESHOT_BINARY
+                        << " --level 1 --record " << replay << " --data-dir " << (dir / "data") << " 2>/dev/null &\n"
                         << "game=$!\n"
                         << "window=$(xdotool search --sync --onlyvisible --name '^Holeshot$' | head -1)\n"
                         << "touch " << shown << "\n"
