@@ -35,12 +35,13 @@ TEST(WindowReplayTest, ARunRecordedInAWindowPlaysBackHeadlessToTheSameHash) {
                         << "window=$(xdotool search --sync --onlyvisible --name '^Holeshot$' | head -1)\n"
                         << "touch " << shown << "\n"
                         << "sleep 7\n"
-                        << "xdotool mousemove --window \"$window\" 270 778 mousedown 1\n"
+                        << "xdotool mousemove --window \"$window\" 270 711 mousedown 1\n"
                         << "sleep 0.25\n"
-                        << "xdotool mousemove --window \"$window\" 300 880\n"
+                        << "xdotool mousemove --window \"$window\" 300 813\n"
                         << "sleep 0.3\n"
                         << "xdotool mouseup 1\n"
-                        << "sleep 1\n"
+                        // A slow build (the sanitizers, a busy machine) still reads the release.
+                        << "sleep 3\n"
                         << "kill -TERM $game\n"
                         << "wait $game\n";
   const std::string command =
