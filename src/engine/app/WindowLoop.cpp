@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/app/DataDir.h"
 #include "engine/app/FrameTimes.h"
 #include "engine/app/Platform.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -96,7 +98,11 @@ int WindowLoop::Run(Engine& engine, const AppOptions& options) {
   WindowLoop loop(engine, *render, options);
   if (options.headless || DummyVideo()) return loop.Headless();
   std::string error;
-  if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error, !options.noVsync)) {
+  // The player's window comes back as it was left; --fullscreen still asks for full screen.
+  if (!DataDir::current.empty()) loop.placement_ = WindowPlacement::Load(WindowPlacement::FileIn(DataDir::current));
+  const WindowPlacement& placement = loop.placement_;
+  if (!render->graphics().OpenWindow(placement.width, placement.height, options.fullscreen || placement.fullScreen,
+                                     error, !options.noVsync)) {
     Log::Error(error);
     return 1;
   }
@@ -122,6 +128,8 @@ int WindowLoop::Loop() {
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     PollEvents();
     if (engine_.quitRequested()) break;
+    // The game's options switch full screen through Screen::fullScreen; the window follows.
+    if (Screen::fullScreen != render_.graphics().fullScreen()) render_.graphics().SetFullScreen(Screen::fullScreen);
     Uint64 now = SDL_GetPerformanceCounter();
     // The very first frame has no real duration yet; give it one nominal frame.
     float dt = frame == 0 ? static_cast<float>(kFrameSeconds) : static_cast<float>(now - last) / frequency;
@@ -142,6 +150,8 @@ int WindowLoop::Loop() {
   }
   times.Finish();
   LogMemory(render_.graphics());
+  placement_.fullScreen = render_.graphics().fullScreen();
+  if (!DataDir::current.empty()) placement_.Save(WindowPlacement::FileIn(DataDir::current));
   // A window closed before the asked-for frame still leaves its last frame, drawn afresh.
   if (!saved && !options_.screenshot.empty()) {
     std::string error;
@@ -197,7 +207,12 @@ void WindowLoop::PollEvents() {
 }
 
 void WindowLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
-  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) render_.graphics().UpdateSize();
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+    render_.graphics().UpdateSize();
+    // Full screen is the desktop's size: the window keeps the size it had before.
+    if (!render_.graphics().fullScreen())
+      SDL_GetWindowSize(render_.graphics().window(), &placement_.width, &placement_.height);
+  }
   // Minimising is a pause of its own: some desktops keep the focus on a minimised window.
   if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SendApplicationPause(true);
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED)

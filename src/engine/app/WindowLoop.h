@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/core/Vec2.h"
 
 class Engine;
@@ -32,4 +33,6 @@ class WindowLoop final {
   Engine& engine_;
   RenderModule& render_;
   const AppOptions& options_;
+  /// Opened with this, updated as the player resizes, written back at the end.
+  WindowPlacement placement_;
 };

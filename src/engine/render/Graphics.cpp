@@ -134,7 +134,7 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error, boo
   Log::Info(std::string("renderer: ") + info.name + (software_ ? " (software)" : "") +
             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
   target_ = ++targetCounter;
-  Screen::fullScreen = fullScreen;
+  Screen::fullScreen = fullScreen_ = fullScreen;
   UpdateSize();
   return true;
 }
@@ -142,7 +142,7 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error, boo
 void Graphics::SetFullScreen(bool fullScreen) {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  Screen::fullScreen = fullScreen;
+  Screen::fullScreen = fullScreen_ = fullScreen;
   UpdateSize();
 }
 

@@ -53,6 +53,8 @@ class Graphics final {
   SDL_Window* window() { return window_; }
   /// Switches between full screen (desktop resolution) and a window.
   void SetFullScreen(bool fullScreen);
+  /// The window is full screen now.
+  bool fullScreen() const { return fullScreen_; }
   /// Re-reads the drawing size after the window changed (pixels, high-DPI aware).
   void UpdateSize();
   /// Runs the overlay passes in sortKey order.
@@ -202,6 +204,7 @@ class Graphics final {
   int nextOverlayId_ = 1;
   bool surfacePoses_ = true;
   bool software_ = false;
+  bool fullScreen_ = false;
   bool ttfStarted_ = false;
   bool videoStarted_ = false;
   std::uint64_t target_ = 0;

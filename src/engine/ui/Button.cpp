@@ -9,7 +9,12 @@ void Button::Press() {
   if (interactable && isActiveAndEnabled()) onClick.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+  if (!interactable && isActiveAndEnabled())
+    onDisabledClick.Invoke();
+  else
+    Press();
+}
 
 void Button::OnPointerDown(const PointerEventData& e) {
   Selectable::OnPointerDown(e);
@@ -28,6 +33,7 @@ void Button::Reflect(Reflector& r) {
   r.Field("onClick", onClick.actions);
   r.Field("onPointerDown", onPointerDown.actions);
   r.Field("onPointerUp", onPointerUp.actions);
+  r.Field("onDisabledClick", onDisabledClick.actions);
 }
 
 void Button::Describe(ClassBuilder& t) { t.Method("Press", &Button::Press); }

@@ -10,6 +10,8 @@ class Button final : public Selectable {
   UIEvent<> onClick;
   UIEvent<> onPointerDown;
   UIEvent<> onPointerUp;
+  /// Fires instead of onClick while not interactable, so a locked button can say why.
+  UIEvent<> onDisabledClick;
 
   /// Clicks it as the player would (nothing while not interactable or not active).
   void Press();

@@ -173,7 +173,9 @@ void Ball::Hold() {
   if (Touchable* t = LevelObjects::Reader()) t->OtherActionEvent();
   if (isPushed || !MenuState::GameActive() || !rb || !hook) return;
   Vec2 anchor = hook->position();
-  Vec2 target = TouchWorldPoint() - TouchUserOffset;
+  Vec2 target = keyAimed
+                    ? anchor + Vec2{std::cos(keyAimAngle / kRadToDeg), std::sin(keyAimAngle / kRadToDeg)} * keyAimPull
+                    : TouchWorldPoint() - TouchUserOffset;
   Dir = Mathf::Unit(target - anchor);
   float angle = (std::atan2(Dir.y, Dir.x) + Mathf::PI / 2.f) * kRadToDeg;
   PerSecDergesChangeCounter += angle - PerSecDergesPrevVal;
@@ -280,9 +282,57 @@ void Ball::OnMouseUp() {
   if (circles.size() > 1) circles[1]->SetEnabled(false);
   GameManager::Ball_user_manipulation = false;
   isPressed = false;
+  keyAimed = false;
   if (rb) rb->SetIsKinematic(false);
   SetSpring(true);
   StartRoutine(Launch());
+}
+
+bool Ball::CancelShot() {
+  if (!IsAiming()) return false;
+  pressAccepted_ = false;
+  isPressed = false;
+  keyAimed = false;
+  StopRoutine(aimRoutine_);
+  StopRoutine(pressRoutine_);
+  StopRoutine(pathRoutine_);
+  for (Ref<LineRenderer>& line : LineObjectInScene)
+    if (line) line->gameObject().SetActive(false);
+  if (ArrowDisplay) ArrowDisplay->SetActive(false);
+  if (rb && hook) {
+    rb->SetPosition(hook->position());
+    rb->SetVelocity({});
+    rb->SetIsKinematic(true);
+  }
+  GameManager::Ball_user_manipulation = false;
+  if (PlayerStats* stats = PlayerStats::_instance.get()) stats->percentStartedStrech = 0.f;
+  if (MainPlayer* mp = LevelObjects::Catapult()) mp->PositionLineDrawUpdate();
+  return true;
+}
+
+void Ball::KeyAim(float turnDegrees, float pullChange) {
+  if (!MenuState::GameActive() || isPushed) return;
+  if (!IsAiming()) {
+    OnMouseDown();
+    if (!pressAccepted_) return;
+    // The keys need no finger to settle: the hold begins at once, pulled straight down.
+    StopRoutine(pressRoutine_);
+    isPressed = true;
+    keyAimed = true;
+    keyAimAngle = -90.f;
+    keyAimPull = 0.5f * maxDragDistance;
+    TouchUserOffset = {};
+  }
+  if (!keyAimed) return;  // the pointer holds this ball
+  keyAimAngle = std::remainder(keyAimAngle + turnDegrees, 360.f);
+  keyAimPull = Mathf::Clamp(keyAimPull + pullChange, 0.f, maxDragDistance);
+}
+
+void Ball::KeyRelease() {
+  if (!keyAimed || !isPressed) return;
+  Hold();  // the ball stands where the keys aimed it, whatever the frame order
+  keyAimed = false;
+  OnMouseUp();
 }
 
 Routine Ball::Launch() {
@@ -691,6 +741,9 @@ void Ball::Reflect(Reflector& r) {
   r.State("Dir", Dir);
   r.State("TouchUserOffset", TouchUserOffset);
   r.State("isPressed", isPressed);
+  r.State("keyAimed", keyAimed);
+  r.State("keyAimAngle", keyAimAngle);
+  r.State("keyAimPull", keyAimPull);
   r.State("isPushed", isPushed);
   r.State("BallSleeped", BallSleeped);
   r.State("initalSphereRadius", initalSphereRadius);
@@ -747,6 +800,9 @@ void Ball::Describe(ClassBuilder& t) {
   t.StaticMethod("ChangeBallPower", &Ball::ChangeBallPower);
   t.StaticMethod("CheckForHasManyBalls", &Ball::CheckForHasManyBalls);
   t.Method("BallDestroy", &Ball::BallDestroy);
+  t.Method("CancelShot", &Ball::CancelShot);
+  t.Method("KeyAim", &Ball::KeyAim);
+  t.Method("KeyRelease", &Ball::KeyRelease);
   t.Method("CreateBall", &Ball::CreateBall);
   t.Method("HandlePhantomBall", &Ball::HandlePhantomBall);
   t.Method("RevertNormallMass", &Ball::RevertNormallMass);

@@ -89,6 +89,11 @@ class Ball final : public Component {
   float initalSphereRadius = 0.f;
   /// Inactive copy of this ball in its creation state: the template of the next ball.
   Ref<GameObject> nextBall;
+  /// Held and aimed with the keys rather than the pointer.
+  bool keyAimed = false;
+  /// The keys' pull: its direction from the hook (degrees, 0 to the right) and its length.
+  float keyAimAngle = -90.f;
+  float keyAimPull = 1.f;
 
   // --- run-time: predicted path ---
   std::vector<Ref<LineRenderer>> LineObjectInScene;
@@ -133,6 +138,16 @@ class Ball final : public Component {
   static void ChangeBallPower(float multipler);
   /// True when any active ball of the loaded scenes has been launched.
   static bool CheckForHasManyBalls();
+  /// The shot being aimed is dropped: the ball goes back on the hook and nothing is launched.
+  /// False when no shot was being aimed.
+  bool CancelShot();
+  /// Aims with the keys: the first call takes the ball on the hook; each turns the pull by
+  /// turnDegrees and lengthens it by pullChange world units, within the maximum pull.
+  void KeyAim(float turnDegrees, float pullChange);
+  /// Lets go of a ball aimed with the keys.
+  void KeyRelease();
+  /// A shot is being aimed: pressed (or about to be), not yet launched.
+  bool IsAiming() const { return !isPushed && (isPressed || pressAccepted_); }
   /// Ends the ball: goal, destruction by a hazard or expiry.
   void BallDestroy(DestroyType destroyEnum);
   /// Called on the prepared ball: activates it (its set-up then runs).

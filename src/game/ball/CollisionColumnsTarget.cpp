@@ -13,7 +13,7 @@ HOLESHOT_COMPONENT(CollisionColumnsTarget);
 
 namespace {
 // A column farther than this never counts, as the nearest one or as a target.
-constexpr float kFarAway = 1000.f;
+constexpr float kColumnsFarAway = 1000.f;
 // A column must lie at most about 78 degrees off the body's heading.
 constexpr float kMinAlignment = 0.2f;
 // Two columns this close in distance are told apart by their alignment.
@@ -26,7 +26,7 @@ Vec2 PositionOf(const CollisionColumnsTarget& column) {
 
 const CollisionColumnsTarget* Nearest(const std::vector<CollisionColumnsTarget*>& columns, Vec2 from) {
   const CollisionColumnsTarget* nearest = nullptr;
-  float best = kFarAway;
+  float best = kColumnsFarAway;
   for (const CollisionColumnsTarget* column : columns) {
     float dist = Vec2::Distance(PositionOf(*column), from);
     if (dist < best) {
@@ -51,7 +51,7 @@ Vec2 CollisionColumnsTarget::GetCollisionDir(const Rigidbody2D& body) {
   const CollisionColumnsTarget* nearest = Nearest(columns, from);
   const CollisionColumnsTarget* excluded = nearest ? nearest->DoDisableOtherColumns.get() : nullptr;
   const CollisionColumnsTarget* candidate = nullptr;
-  float b = kFarAway;
+  float b = kColumnsFarAway;
   float c = 0.f;
   for (const CollisionColumnsTarget* column : columns) {
     Vec2 toColumn = PositionOf(*column) - from;

@@ -11,7 +11,11 @@ CLocTexts::CLocTexts()
       PauseBtnComplete("Завершить уровень"),
       PauseBtnRestart("Заново"),
       PauseBtnMenu("Меню"),
-      CreditsBtnMenu("Меню") {}
+      CreditsBtnMenu("Меню"),
+      LevelLocked("Сначала пройдите уровень {0}"),
+      LostByTime("Время вышло: {0} из {1} очков"),
+      LostByHole("Шар упал в чёрную лунку «конец игры»"),
+      ScoresOfLevel("Уровень {0}") {}
 
 void CLocTexts::Reflect(Reflector& r) {
   r.Field("Points", Points);
@@ -23,4 +27,8 @@ void CLocTexts::Reflect(Reflector& r) {
   r.Field("PauseBtnRestart", PauseBtnRestart);
   r.Field("PauseBtnMenu", PauseBtnMenu);
   r.Field("CreditsBtnMenu", CreditsBtnMenu);
+  r.Field("LevelLocked", LevelLocked);
+  r.Field("LostByTime", LostByTime);
+  r.Field("LostByHole", LostByHole);
+  r.Field("ScoresOfLevel", ScoresOfLevel);
 }

@@ -18,6 +18,13 @@ class CLocTexts {
   std::string PauseBtnRestart;
   std::string PauseBtnMenu;
   std::string CreditsBtnMenu;
+  /// A locked level button pressed: {0} the level to win first.
+  std::string LevelLocked;
+  /// Why the level was lost: {0} the score, {1} the points target.
+  std::string LostByTime;
+  std::string LostByHole;
+  /// Title of the score list: {0} the level number.
+  std::string ScoresOfLevel;
 
   /// The Russian texts.
   CLocTexts();

@@ -10,4 +10,8 @@ void CLocTextsEn::Initalize() {
   PauseBtnRestart = "Restart";
   PauseBtnMenu = "Menu";
   CreditsBtnMenu = "Menu";
+  LevelLocked = "Win level {0} first";
+  LostByTime = "Time is up: {0} of {1} points";
+  LostByHole = "The ball fell into the black game-over hole";
+  ScoresOfLevel = "Level {0}";
 }

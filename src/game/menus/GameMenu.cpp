@@ -41,6 +41,7 @@
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
 #include "game/menus/BigTooltipContainerScript.h"
+#include "game/menus/DesktopKeys.h"
 #include "game/menus/GamePauseContainer.h"
 #include "game/menus/HudContainerScript.h"
 #include "game/menus/HudRefresh.h"
@@ -144,6 +145,14 @@ void SetButtonAction(GameObject* object, std::function<void()> action) {
   button->onClick.actions.clear();
   button->onClick.AddListener(std::move(action));
   if (Contains(SoundHookedForRun(), button)) AddClickSound(*button);
+}
+
+/// The best stored score of a level (index from 0), if any was stored.
+std::optional<int> BestStoredScore(const std::vector<std::vector<ScoreEntry>>& table, int level) {
+  if (level < 0 || level >= static_cast<int>(table.size())) return std::nullopt;
+  std::optional<int> best;
+  for (const ScoreEntry& e : table[static_cast<std::size_t>(level)]) best = std::max(best.value_or(e.score), e.score);
+  return best;
 }
 
 std::size_t CharacterCount(const std::string& utf8) {
@@ -334,6 +343,8 @@ void GameMenu::BindPauseButtons() {
   bind(pause->CompleteButton, &GameMenu::LevelCompleteContainer);
   bind(pause->MenuButton, &GameMenu::MenuContainer);
   bind(pause->ResetButton, &GameMenu::restart);
+  bind(pause->RestartYesButton, &GameMenu::restart);
+  bind(pause->RestartNoButton, &GameMenu::RestartConfirmClose);
 }
 
 // --- the state machine ---
@@ -385,6 +396,9 @@ void GameMenu::ShowContainerOf(displayStates state) {
     case displayStates::ContinueAdsScreen:
       Show(continueContainerObj, true);
       break;
+    case displayStates::GameEndScreen:
+      Show(GameEndContainerObj, true);
+      break;
   }
 }
 
@@ -431,6 +445,9 @@ void GameMenu::CloaseAllContainers() {
   Show(ObjectOf(gamePausedContainerObjStatic), false);
   Show(CreditsContainerObj, false);
   Show(continueContainerObj, false);
+  Show(GameEndContainerObj, false);
+  // A question or a note belongs to the screen it was asked on.
+  CloseDialog();
   if (ToolTipManager* tooltips = ToolTipManager::instance()) tooltips->CloseBigTooltip();
   Show(ActiveHudContainer(), false);
 }
@@ -506,7 +523,34 @@ void GameMenu::BuildLevelButtons() {
     button->gameObject().transform().localScale = {1.f, 1.f, 1.f};
     if (static_cast<int>(i) > levelReached) button->interactable = false;
     if (Text* label = FirstChildText(&button->gameObject())) label->text = std::to_string(i + 1);
+    ShowLevelProgress(*button, static_cast<int>(i));
   }
+}
+
+void GameMenu::ShowLevelProgress(Button& button, int level) {
+  bool won = level < levelReached;
+  if (GameObject* badge = ChildAt(&button.gameObject(), 1)) {
+    badge->SetActive(won);
+    Text* best = badge->GetComponentInChildren<Text>(true);
+    if (won && best) {
+      std::optional<int> top = BestStoredScore(ScoresTable, level);
+      best->text = top ? "\u2713 " + std::to_string(*top) : "\u2713";
+    }
+  }
+  button.onDisabledClick.RemoveAllListeners();
+  Ref<GameMenu> self(this);
+  button.onDisabledClick.AddListener([self] {
+    if (self) self->ShowLockedNote();
+  });
+}
+
+void GameMenu::ShowLockedNote() {
+  Text* note = LevelSelectElements.LockedNote.get();
+  if (!note) return;
+  // Levels open one after the other: the frontier is the level to win, whichever locked one was
+  // pressed.
+  note->text = Localisation::Format(Localisation::Instance().LevelLocked, {std::to_string(levelReached + 1)});
+  note->gameObject().SetActive(true);
 }
 
 void GameMenu::SetLevelButtonsAction(const std::string& action) {
@@ -572,6 +616,8 @@ void GameMenu::ScoreContainer() {
                      [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
     ScoreRows::Fill(ScoreElements, list);
   }
+  if (Text* title = ScoreElements.LevelTitle.get())
+    title->text = Localisation::Format(Localisation::Instance().ScoresOfLevel, {std::to_string(SelectedLevel)});
   CloaseAllContainers();
   changeDisplayState(displayStates::scoreScreen);
   Ref<GameMenu> self(this);
@@ -710,10 +756,25 @@ void GameMenu::ContinueLevelButton() {
   }
   PlayerPrefsHook::Save();
   PlayerPrefsHook::Save();
-  if (levelReached >= levelCount)
-    MenuContainer();
-  else
+  if (levelReached < levelCount)
     ChangeLevel(levelReached);
+  else if (current_level == levelCount - 1)
+    GameEndContainer();  // the last level was just won: the player has seen the whole game
+  else
+    MenuContainer();
+}
+
+void GameMenu::GameEndContainer() {
+  PauseAllLoops();
+  CloaseAllContainers();
+  changeDisplayState(displayStates::GameEndScreen);
+  PlayMenuSound("XYLO_UP");
+}
+
+void GameMenu::GameEndToMenu() {
+  // The start scene shows the main menu as it does at launch, rather than over the last level.
+  OneStartShowMenu = true;
+  Engine::Get().RequestLoad(0);
 }
 
 void GameMenu::GameOverContainer(bool timeCondition) {
@@ -724,6 +785,15 @@ void GameMenu::GameOverContainer(bool timeCondition) {
   PauseAllLoops();
   CloaseAllContainers();
   changeDisplayState(displayStates::GameOverScreen);
+  PlayerStats* stats = LevelObjects::Stats();
+  GameConditions* rules = LevelObjects::Rules();
+  ShowGameOverReason(Localisation::Format(
+      Localisation::Instance().LostByTime,
+      {std::to_string(stats ? stats->currScore : 0), std::to_string(rules ? rules->pointToLevelFinish : 0)}));
+}
+
+void GameMenu::ShowGameOverReason(const std::string& reason) {
+  if (Text* text = GameOverReasonText.get()) text->text = reason;
 }
 
 void GameMenu::GameOverContainerHole() {
@@ -737,6 +807,7 @@ void GameMenu::GameOverContainerHole() {
   PlayerPrefsHook::Save();
   CloaseAllContainers();
   changeDisplayState(displayStates::GameOverScreen);
+  ShowGameOverReason(Localisation::Instance().LostByHole);
 }
 
 void GameMenu::ContinueAdsContainer(bool timeCondition) {
@@ -795,6 +866,65 @@ void GameMenu::OptionsContainer() {
   CloaseAllContainers();
   changeDisplayState(displayStates::OptionsScreen);
   if (MenuOptions.ToggleAllowTimeAds) MenuOptions.ToggleAllowTimeAds->SetIsOnWithoutNotify(allow_TimeAdsRetry);
+  ResetFullScreenToggle();
+}
+
+void GameMenu::ResetFullScreenToggle() {
+  if (MenuOptions.ToggleFullScreen) MenuOptions.ToggleFullScreen->SetIsOnWithoutNotify(Screen::fullScreen);
+}
+
+void GameMenu::SetFullScreen(bool on) {
+  Screen::fullScreen = on;
+  ResetFullScreenToggle();
+}
+
+void GameMenu::ResetProgressAsk() { Show(MenuOptions.ResetConfirm, true); }
+
+void GameMenu::ResetProgressCancel() { Show(MenuOptions.ResetConfirm, false); }
+
+void GameMenu::ResetProgress() {
+  levelReached = 0;
+  ScoresTable.clear();
+  PlayerPrefsHook::SetInt("levelReached", 0);
+  PlayerPrefsHook::SetString("LevelScores", "Empty");
+  PlayerPrefsHook::Save();
+  for (std::size_t i = 0; i < LevelSelectElements.levelButtons.size(); ++i)
+    if (Button* button = LevelSelectElements.levelButtons[i].get()) {
+      button->interactable = i == 0;
+      ShowLevelProgress(*button, static_cast<int>(i));
+    }
+  isStartedOldLevel = levelReached != current_level;
+  Show(MenuOptions.ResetConfirm, false);
+  Log::Info("Progress reset");
+}
+
+bool GameMenu::CloseDialog() {
+  bool closed = false;
+  auto close = [&closed](GameObject* dialog) {
+    if (dialog && dialog->activeSelf()) {
+      dialog->SetActive(false);
+      closed = true;
+    }
+  };
+  close(MenuOptions.ResetConfirm.get());
+  close(LevelSelectElements.LockedNote ? &LevelSelectElements.LockedNote->gameObject() : nullptr);
+  if (GamePauseContainer* pause = gamePausedContainerObjStatic.get()) close(pause->RestartConfirm.get());
+  return closed;
+}
+
+void GameMenu::RestartAsk() {
+  PlayerStats* stats = LevelObjects::Stats();
+  GamePauseContainer* pause = gamePausedContainerObjStatic.get();
+  if (!stats || stats->currScore <= 0 || !pause || !pause->RestartConfirm) {
+    restart();
+    return;
+  }
+  if (CurrentMenuState != displayStates::GamePausedScreen) PauseContainer();
+  Show(pause->RestartConfirm, true);
+}
+
+void GameMenu::RestartConfirmClose() {
+  if (GamePauseContainer* pause = gamePausedContainerObjStatic.get()) Show(pause->RestartConfirm, false);
 }
 
 void GameMenu::SetVolumeValue(float val) {
@@ -859,6 +989,7 @@ Routine GameMenu::PauseMenuContainer() {
 // --- HUD ---
 
 void GameMenu::Update() {
+  DesktopKeys::Read(*this);
   if (gameActive) RefreshHud();
 }
 
@@ -927,6 +1058,8 @@ void GameMenu::Reflect(Reflector& r) {
   r.Field("LevelSelectContainerObj", LevelSelectContainerObj);
   r.Field("OptionsContainerObj", OptionsContainerObj);
   r.Field("CreditsContainerObj", CreditsContainerObj);
+  r.Field("GameEndContainerObj", GameEndContainerObj);
+  r.Field("GameOverReasonText", GameOverReasonText);
   r.Field("GamePausedContainerObj", GamePausedContainerObj);
   r.Field("GameRectContainerObj", GameRectContainerObj);
   r.Field("DebugContainerObj", DebugContainerObj);
@@ -1022,6 +1155,15 @@ void GameMenu::Describe(ClassBuilder& t) {
       .Method("ToggleSnd", &M::ToggleSnd)
       .Method("ToggleMusic", &M::ToggleMusic)
       .Method("Exit", &M::Exit)
+      .Method("SetFullScreen", &M::SetFullScreen)
+      .Method("ResetProgressAsk", &M::ResetProgressAsk)
+      .Method("ResetProgress", &M::ResetProgress)
+      .Method("ResetProgressCancel", &M::ResetProgressCancel)
+      .Method("CloseDialog", &M::CloseDialog)
+      .Method("RestartAsk", &M::RestartAsk)
+      .Method("RestartConfirmClose", &M::RestartConfirmClose)
+      .Method("GameEndContainer", &M::GameEndContainer)
+      .Method("GameEndToMenu", &M::GameEndToMenu)
       .Method("ActivatePlaneHud", &M::ActivatePlaneHud)
       .Method("HudTurboMouseDown", &M::HudTurboMouseDown)
       .Method("HudTurboMouseUp", &M::HudTurboMouseUp)

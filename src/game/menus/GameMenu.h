@@ -52,6 +52,10 @@ class GameMenu final : public Component {
   Ref<GameObject> LevelSelectContainerObj;
   Ref<GameObject> OptionsContainerObj;
   Ref<GameObject> CreditsContainerObj;
+  /// Every level won: the thanks shown after the last one.
+  Ref<GameObject> GameEndContainerObj;
+  /// Says on the game-over screen why the level was lost.
+  Ref<Text> GameOverReasonText;
   /// Canvases that only take part in the screen layout preparation.
   Ref<GameObject> GamePausedContainerObj;
   Ref<GameObject> GameRectContainerObj;
@@ -175,6 +179,25 @@ class GameMenu final : public Component {
   void ToggleMusic();
   /// Shows the farewell screen, which closes the application.
   void Exit();
+  /// Full screen on or off (the window follows; remembered with the window's size).
+  void SetFullScreen(bool on);
+  /// The options' reset: asks first, then forgets the levels won and their scores; the settings
+  /// stay.
+  void ResetProgressAsk();
+  void ResetProgress();
+  void ResetProgressCancel();
+
+  // --- desktop ---
+  /// Closes an open dialog (the restart or reset question, the locked-level note); false when
+  /// none was open.
+  bool CloseDialog();
+  /// Restarts at once when there are no points to lose, else asks first over the pause screen.
+  void RestartAsk();
+  void RestartConfirmClose();
+  /// The last level won: the end of the game.
+  void GameEndContainer();
+  /// From the end of the game to the main menu of the start scene.
+  void GameEndToMenu();
 
   // --- HUD ---
   GameObject* GetHudGoalCanvas() const { return hudElements.GoalHolePointsCanvas.get(); }
@@ -227,5 +250,9 @@ class GameMenu final : public Component {
   void BeginPlay(Text* intro);
   void AdvanceProgress();
   void RefreshHud();
+  void ShowLevelProgress(Button& button, int level);
+  void ShowLockedNote();
+  void ShowGameOverReason(const std::string& reason);
+  void ResetFullScreenToggle();
   int listenerId_ = 0;
 };

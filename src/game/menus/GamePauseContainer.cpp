@@ -20,6 +20,7 @@ void Clear(const Ref<Button>& button) {
 void GamePauseContainer::Awake() {
   ContainerSlot::Claim(GameMenu::gamePausedContainerObjStatic, *this, gameObject());
   gameObject().SetActive(false);
+  if (RestartConfirm) RestartConfirm->SetActive(false);
 }
 
 void GamePauseContainer::Update() {
@@ -35,6 +36,8 @@ void GamePauseContainer::ClearButtonActions() {
   Clear(MenuButton);
   Clear(CompleteButton);
   Clear(ResetButton);
+  Clear(RestartYesButton);
+  Clear(RestartNoButton);
 }
 
 void GamePauseContainer::Reflect(Reflector& r) {
@@ -43,6 +46,9 @@ void GamePauseContainer::Reflect(Reflector& r) {
   r.Field("MenuButton", MenuButton);
   r.Field("CompleteButton", CompleteButton);
   r.Field("ResetButton", ResetButton);
+  r.Field("RestartConfirm", RestartConfirm);
+  r.Field("RestartYesButton", RestartYesButton);
+  r.Field("RestartNoButton", RestartNoButton);
   r.Property<Ref<Button>>(
       "ContinueButtonRef", [this] { return ContinueButton; }, [](Ref<Button>) {});
   r.Property<Ref<Button>>(

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 class Button;
@@ -11,6 +12,11 @@ class GamePauseContainer final : public Component {
   Ref<Button> MenuButton;
   Ref<Button> CompleteButton;
   Ref<Button> ResetButton;
+  /// Asks before a restart throws the points away; hidden until asked. Its two buttons are bound
+  /// by each scene's menu, like the four above.
+  Ref<GameObject> RestartConfirm;
+  Ref<Button> RestartYesButton;
+  Ref<Button> RestartNoButton;
 
   /// Removes every action of the four buttons (a new scene's menu binds them again).
   void ClearButtonActions();

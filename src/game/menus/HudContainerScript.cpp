@@ -8,6 +8,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/hazards/PlayerManipulatedSnails.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelObjects.h"
+#include "game/level/PlayerStats.h"
 #include "game/menus/ContainerSlot.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudRefresh.h"
@@ -33,6 +36,7 @@ void HudContainerScript::Awake() {
 }
 
 void HudContainerScript::Update() {
+  ShowFinishButton();
   HudRefresh::TimeLimit(TimeElapsedText.get());
   HudRefresh::PowerBar(PowerBarImage.get());
   HudRefresh::Timer(TimerImage.get());
@@ -54,6 +58,19 @@ void HudContainerScript::HudTurboMouseUp() {
 
 void HudContainerScript::HudButPause() {
   if (GameMenu* menu = GameMenu::instance()) menu->PauseContainer();
+}
+
+void HudContainerScript::HudButFinish() {
+  if (GameMenu* menu = GameMenu::instance()) menu->CompleteLevelButton();
+}
+
+void HudContainerScript::ShowFinishButton() {
+  if (!FinishButton) return;
+  GameMenu* menu = GameMenu::instance();
+  PlayerStats* stats = LevelObjects::Stats();
+  GameManager* driver = LevelObjects::Driver();
+  bool finishable = menu && menu->gameActive && stats && stats->CanLevelFinish() && !(driver && driver->IsGameEnded);
+  if (FinishButton->gameObject().activeSelf() != finishable) FinishButton->gameObject().SetActive(finishable);
 }
 
 void HudContainerScript::ChangePlaneSliderVal(float val) {
@@ -90,6 +107,7 @@ void HudContainerScript::Reflect(Reflector& r) {
   r.Field("ButtonTimeShift", ButtonTimeShift);
   r.Field("ButtonInfinityBall", ButtonInfinityBall);
   r.Field("PauseButton", PauseButton);
+  r.Field("FinishButton", FinishButton);
   r.Field("sliderPlane", sliderPlane);
   r.Field("PointsText", PointsText);
   r.Field("missionIntroductionText", missionIntroductionText);
@@ -116,6 +134,7 @@ void HudContainerScript::Describe(ClassBuilder& t) {
   t.Method("HudTurboMouseDown", &HudContainerScript::HudTurboMouseDown)
       .Method("HudTurboMouseUp", &HudContainerScript::HudTurboMouseUp)
       .Method("HudButPause", &HudContainerScript::HudButPause)
+      .Method("HudButFinish", &HudContainerScript::HudButFinish)
       .Method("ChangePlaneSliderVal", &HudContainerScript::ChangePlaneSliderVal)
       .Method("ActivatePlaneBySlider", &HudContainerScript::ActivatePlaneBySlider)
       .Method("ActivatePlaneByButton", &HudContainerScript::ActivatePlaneByButton)

@@ -23,6 +23,9 @@ class HudContainerScript final : public Component {
   Ref<Button> ButtonTimeShift;
   Ref<Button> ButtonInfinityBall;
   Ref<Button> PauseButton;
+  /// Shown once the points target is reached: ends the level as won, as the pause screen's
+  /// complete button does.
+  Ref<Button> FinishButton;
   Ref<Slider> sliderPlane;
   Ref<Text> PointsText;
   /// The level intro's mission text.
@@ -35,12 +38,15 @@ class HudContainerScript final : public Component {
   void HudTurboMouseDown();
   void HudTurboMouseUp();
   void HudButPause();
+  void HudButFinish();
   void ChangePlaneSliderVal(float val);
   void ActivatePlaneBySlider();
   void ActivatePlaneByButton();
   void ActivateManipulatedBall();
   /// Hides the plane and ball-placing buttons.
   void InitStaticInterfaceCallbacks();
+  /// The finish button is up exactly while a won-on-points level is being played.
+  void ShowFinishButton();
 
   void Awake() override;
   void Update() override;

@@ -5,6 +5,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 void LevelSelect::Reflect(Reflector& r) {
   r.State("levelButtons", levelButtons);
@@ -12,6 +13,7 @@ void LevelSelect::Reflect(Reflector& r) {
   r.Field("LevelButtonTemplate", LevelButtonTemplate);
   r.Field("columns", columns);
   r.Field("cellSize", cellSize);
+  r.Field("LockedNote", LockedNote);
 }
 
 void LevelSelect::LayOutButtons() {

@@ -7,6 +7,7 @@
 
 class Reflector;
 class Button;
+class Text;
 
 /// Level-select widgets: the level buttons, made from a template under a scrolling parent.
 struct LevelSelect final {
@@ -18,6 +19,8 @@ struct LevelSelect final {
   /// Buttons per row and the cell each one takes, in canvas units.
   int columns = 3;
   Vec2 cellSize{60.f, 60.f};
+  /// Tells why a locked level button does not open its level; hidden until one is pressed.
+  Ref<Text> LockedNote;
 
   /// Places the buttons in rows from the top, centred, and makes the content as tall as the rows.
   void LayOutButtons();

@@ -8,4 +8,6 @@ void Options::Reflect(Reflector& r) {
   r.Field("ScrollMusic", ScrollMusic);
   r.Field("ToggleTooltips", ToggleTooltips);
   r.Field("ToggleAllowTimeAds", ToggleAllowTimeAds);
+  r.Field("ToggleFullScreen", ToggleFullScreen);
+  r.Field("ResetConfirm", ResetConfirm);
 }

@@ -13,6 +13,10 @@ struct Options final {
   /// Object carrying the tooltip toggle.
   Ref<GameObject> ToggleTooltips;
   Ref<Toggle> ToggleAllowTimeAds;
+  /// Full screen on or off.
+  Ref<Toggle> ToggleFullScreen;
+  /// The question before the progress is wiped; hidden until asked.
+  Ref<GameObject> ResetConfirm;
 
   void Reflect(Reflector& r);
 };

@@ -12,4 +12,5 @@ HOLESHOT_ENUM(displayStates, {{"MenuScreen", 0},
                               {"BigTooltipScreen", 7},
                               {"GamePausedScreen", 8},
                               {"CreditsScreen", 9},
-                              {"ContinueAdsScreen", 11}});
+                              {"ContinueAdsScreen", 11},
+                              {"GameEndScreen", 12}});

@@ -13,4 +13,6 @@ enum class displayStates {
   GamePausedScreen = 8,
   CreditsScreen = 9,
   ContinueAdsScreen = 11,
+  /// Every level won: thanks, then back to the main menu.
+  GameEndScreen = 12,
 };

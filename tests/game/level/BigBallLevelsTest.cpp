@@ -41,8 +41,8 @@ const std::string kWaitIntro = R"({"cmd":"seconds","t":7})"
                                "\n";
 const std::string kSettle = R"({"cmd":"seconds","t":6})"
                             "\n";
-const std::string kScore = R"({"cmd":"get","path":"#manager:PlayerStats.currScore"})"
-                           "\n";
+const std::string kGetScore = R"({"cmd":"get","path":"#manager:PlayerStats.currScore"})"
+                              "\n";
 const std::string kBigBalls = R"({"cmd":"get","path":"#bigBalls:PlayerManipulatedSnails.innerBallCounter"})"
                               "\n";
 
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A big ball dropped above the gap turns the ball back over the barrier into the hundred.
         SteeringLevelCase{"bigBall",
                           18,
-                          kWaitIntro + PlaceBigBall("[1.7,3.0]") + kBigBalls + Shot(-14.5f, 1.6f) + kSettle + kScore,
+                          kWaitIntro + PlaceBigBall("[1.7,3.0]") + kBigBalls + Shot(-14.5f, 1.6f) + kSettle + kGetScore,
                           {1, 100}},
-        SteeringLevelCase{"withoutTheBigBall", 18, kWaitIntro + Shot(-14.5f, 1.6f) + kSettle + kScore, {0}},
+        SteeringLevelCase{"withoutTheBigBall", 18, kWaitIntro + Shot(-14.5f, 1.6f) + kSettle + kGetScore, {0}},
         // A tap on the barrier is refused: no big ball, and placing goes on.
         SteeringLevelCase{"bigBallOnTheBarrier",
                           18,
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "\n",
                           {0, "/Big Ball Template:ManipulatedBall"}},
         // The deflector sends a ball that hits it towards the column, over the hole before it.
-        SteeringLevelCase{"deflector", 19, kWaitIntro + Shot(16, 1.8) + kSettle + kScore, {100}},
-        SteeringLevelCase{"deflectorSteeperShot", 19, kWaitIntro + Shot(20, 1.6) + kSettle + kScore, {100}}),
+        SteeringLevelCase{"deflector", 19, kWaitIntro + Shot(16, 1.8) + kSettle + kGetScore, {100}},
+        SteeringLevelCase{"deflectorSteeperShot", 19, kWaitIntro + Shot(20, 1.6) + kSettle + kGetScore, {100}}),
     [](const ::testing::TestParamInfo<SteeringLevelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(CLocTextsTest, EveryTextExistsInBothLanguages) {
   russian.Reflect(ru);
   untranslated.Reflect(before);
   english.Reflect(en);
-  ASSERT_EQ(ru.fields.size(), 9u);
+  ASSERT_EQ(ru.fields.size(), 13u);
   ASSERT_EQ(en.fields.size(), ru.fields.size());
   for (std::size_t i = 0; i < ru.fields.size(); ++i) {
     const std::string r = TextOf(ru.fields[i]), e = TextOf(en.fields[i]);

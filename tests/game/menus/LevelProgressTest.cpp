@@ -106,14 +106,16 @@ struct WinCase {
   const char* name;
   int reached, level, levelCount;
   int expectReached;
-  bool expectMenu;  // continue returns to the main menu
+  bool expectLoad;             // continue loads the next open level
+  displayStates expectScreen;  // else the screen continue shows
 };
 
 TEST_F(LevelProgressTest, WinningAdvancesOnlyFromTheFrontier) {
   const WinCase cases[] = {
-      {"the frontier opens the next", 2, 2, 5, 3, false},
-      {"an older level leaves progress as it is", 3, 1, 5, 3, false},
-      {"the last level opens nothing more and goes to the menu", 4, 4, 5, 5, true},
+      {"the frontier opens the next", 2, 2, 5, 3, true, displayStates::LevelCompleteScreen},
+      {"an older level leaves progress as it is", 3, 1, 5, 3, true, displayStates::LevelCompleteScreen},
+      {"the last level opens nothing more: the end of the game", 4, 4, 5, 5, false, displayStates::GameEndScreen},
+      {"an older level replayed after the whole game: the menu", 5, 1, 5, 5, false, displayStates::MenuScreen},
   };
   for (const WinCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,9 +126,10 @@ TEST_F(LevelProgressTest, WinningAdvancesOnlyFromTheFrontier) {
     menu->LevelCompleteContainer();
     EXPECT_EQ(menu->levelReached, c.expectReached);
     menu->ContinueLevelButton();
-    EXPECT_EQ(menu->CurrentMenuState == displayStates::MenuScreen, c.expectMenu);
-    if (!c.expectMenu) {
+    if (c.expectLoad) {
       EXPECT_TRUE(engine->loadPending()) << "the next open level is loaded";
+    } else {
+      EXPECT_EQ(menu->CurrentMenuState, c.expectScreen);
     }
   }
 }
