@@ -19,6 +19,14 @@
 
 /// A headless engine over the shipped content, as a fresh run of the game: the first scene
 /// loaded is the first of the run, and the random draws start from the same seed every time.
+/// A level of the build list, a script played after its load, and what the script's gets must read.
+struct LevelScriptCase {
+  const char* name;
+  int level;
+  std::string script;                  // after the load
+  std::vector<nlohmann::json> values;  // what its gets read, in order
+};
+
 struct ShippedGame {
   static constexpr std::uint32_t kSeed = 20261223;
   Engine engine{HOLESHOT_CONTENT_DIR};
@@ -69,5 +77,14 @@ struct ShippedGame {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
     return answers;
+  }
+
+  /// Loads the level of the build list and runs the script after it; what its gets read, in order
+  /// (calls answer null and are left out), and whether every command succeeded.
+  std::vector<nlohmann::json> ValuesAfterLoad(int level, const std::string& script, bool* allOk) {
+    std::vector<nlohmann::json> values;
+    for (auto& a : Run(R"({"cmd":"load","index":)" + std::to_string(level) + "}\n" + script, allOk))
+      if (a.contains("value") && !a["value"].is_null()) values.push_back(a["value"]);
+    return values;
   }
 };

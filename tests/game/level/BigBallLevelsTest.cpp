@@ -46,12 +46,7 @@ const std::string kGetScore = R"({"cmd":"get","path":"#manager:PlayerStats.currS
 const std::string kBigBalls = R"({"cmd":"get","path":"#bigBalls:PlayerManipulatedSnails.innerBallCounter"})"
                               "\n";
 
-struct SteeringLevelCase {
-  const char* name;
-  int level;
-  std::string script;                  // after the load
-  std::vector<nlohmann::json> values;  // what its gets read, in order
-};
+using SteeringLevelCase = LevelScriptCase;
 
 class SteeringLevelsTest : public ::testing::TestWithParam<SteeringLevelCase> {};
 
@@ -61,13 +56,8 @@ TEST_P(SteeringLevelsTest, ThePropSteersTheBallIntoTheHundred) {
   const SteeringLevelCase& c = GetParam();
   ShippedGame game;
   bool allOk = false;
-  std::vector<nlohmann::json> answers =
-      game.Run(R"({"cmd":"load","index":)" + std::to_string(c.level) + "}\n" + c.script, &allOk);
+  EXPECT_EQ(game.ValuesAfterLoad(c.level, c.script, &allOk), c.values);
   EXPECT_TRUE(allOk);
-  std::vector<nlohmann::json> values;
-  for (auto& a : answers)
-    if (a.contains("value")) values.push_back(a["value"]);
-  EXPECT_EQ(values, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -253,12 +253,7 @@ TEST(ShippedLevelsPlayTest, TheCameraFollowsTheBallUpAndComesBack) {
   EXPECT_EQ(answers.back()["value"], 100);
 }
 
-struct PropLevelCase {
-  const char* name;
-  int level;
-  std::string script;                  // after the load
-  std::vector<nlohmann::json> values;  // what its gets read, in order
-};
+using PropLevelCase = LevelScriptCase;
 
 class PropLevelsTest : public ::testing::TestWithParam<PropLevelCase> {};
 
@@ -268,13 +263,8 @@ TEST_P(PropLevelsTest, ThePropOpensTheWayToTheHundred) {
   const PropLevelCase& c = GetParam();
   ShippedGame game;
   bool allOk = false;
-  std::vector<nlohmann::json> answers =
-      game.Run(R"({"cmd":"load","index":)" + std::to_string(c.level) + "}\n" + c.script, &allOk);
+  EXPECT_EQ(game.ValuesAfterLoad(c.level, c.script, &allOk), c.values);
   EXPECT_TRUE(allOk);
-  std::vector<nlohmann::json> values;
-  for (auto& a : answers)
-    if (a.contains("value") && !a["value"].is_null()) values.push_back(a["value"]);  // calls answer null
-  EXPECT_EQ(values, c.values);
 }
 
 const std::string kPocketShot = LevelPull(6, 1.4);
