@@ -17,6 +17,7 @@
 #include "game/ball/Touchable.h"
 #include "game/camera/CameraMoving.h"
 #include "game/hazards/FireEmiter.h"
+#include "game/hazards/UserClickHand.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
@@ -186,7 +187,9 @@ void tooltipEvent::ShowTip() {
 Routine tooltipEvent::DelayedShowTooltip() {
   isShowed = false;
   co_await RealSeconds(kFirstMessageRepeat);
+  retrying_ = true;
   ShowTip();
+  retrying_ = false;
 }
 
 void tooltipEvent::PointHandAtEvent() {
@@ -194,8 +197,12 @@ void tooltipEvent::PointHandAtEvent() {
   CameraMoving* view = CameraMoving::instance();
   Vec3 at = transform().position();
   if (view && !view->IsObjectinCameraArea({at.x, at.y})) return;
-  // The pointing hand (`UserClickHand.ShowHand(Target)`) comes with the click areas; until a level
-  // has one, there is no hand instance and nothing is pointed at.
+  // One hand per showing: the retries of a level's first message would send a queue of hands.
+  if (retrying_ && handPointed_) return;
+  if (UserClickHand* hand = UserClickHand::_instance()) {
+    handPointed_ = true;
+    hand->ShowHand({at.x, at.y});
+  }
 }
 
 void tooltipEvent::PlacedBallSignal() {

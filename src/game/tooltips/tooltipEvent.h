@@ -114,4 +114,8 @@ class tooltipEvent final : public Component {
 
   /// A copy made for a similar object uses the texts it was given.
   bool sharedTexts_ = false;
+  /// The hand has pointed at this event, and a retry of the level's first message is running: a
+  /// retry is the same showing, so the hand points once.
+  bool handPointed_ = false;
+  bool retrying_ = false;
 };

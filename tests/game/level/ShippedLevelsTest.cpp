@@ -396,7 +396,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Wait(7) + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.749,-4.454]") +
                           Frames(60) + Get("#barrel:BarrelObject.ObjectPushed") + Wait(8) + Get(kScore) +
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
-                      {0, true, 55, 155, "LevelCompleteScreen"}}),
+                      {0, true, 55, 155, "LevelCompleteScreen"}},
+        // The glove does not reach the ball by itself, which bounces back off it; the yellow button
+        // pressed as the ball comes by makes it punch the ball into the room.
+        PropLevelCase{"clickButton",
+                      BuildIndexOf("level_click"),
+                      Wait(7) + MoverShot("[-0.45,-3.9]") + Wait(10) + Get(kScore) + MoverShot("[-0.45,-3.9]") +
+                          Frames(55) + Tap("[-1.85,-1.3]") + Wait(4) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 100, "LevelCompleteScreen"}},
+        // The workshop in its order: the button's punch first only knocks the ball against the
+        // room's lid; the barrel, lit by a shot, blows the lid off; then the same punch sends the
+        // ball into the room.
+        PropLevelCase{"workshop",
+                      BuildIndexOf("level_workshop"),
+                      Wait(7) + MoverShot("[0.45,-3.9]") + Frames(57) + Tap("[-1.85,-1.3]") + Wait(8) + Get(kScore) +
+                          MoverShot("[-0.75,-4.2]") + Wait(9) + Get(kScore) + MoverShot("[0.45,-3.9]") + Frames(57) +
+                          Tap("[-1.85,-1.3]") + Wait(6) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, 5, 105, "LevelCompleteScreen"}}),
     [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
 // The multi-ball level: two hits break the crate and free the pile, a straight shot into the pile
