@@ -104,6 +104,28 @@ TEST_F(ApearedGateTest, AColumnPastNineTenthsSinksBehindEverythingAndRisesSolidA
   }
 }
 
+TEST_F(ApearedGateTest, TheSliderMovesTheSortedColumnsBeforeTheEndMarkOnly) {
+  EXPECT_TRUE(Object("slider")->activeSelf()) << "shown at start for the sorted columns";
+  EXPECT_EQ(Row()[0]->baseSortingOrder, 1) << "the higher column is drawn behind";
+  EXPECT_EQ(Row()[1]->baseSortingOrder, 2);
+  struct Case {
+    const char* name;
+    int column;  // whose ChangeGateState is called
+    float state;
+    std::vector<float> expected;  // left, middle, right
+  };
+  const Case cases[] = {
+      {"the sorting column: up to the end mark", 1, 0.4f, {0.4f, 0.4f, 1.f}},
+      {"a column without the sorting: nothing", 0, 0.2f, {0.4f, 0.4f, 1.f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Row()[static_cast<std::size_t>(c.column)]->ChangeGateState(c.state);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(Row()[k]->currentStateVal, c.expected[k]) << k;
+    EXPECT_FLOAT_EQ(Find<ApearedGate>("lone")->currentStateVal, 1.f);
+  }
+}
+
 TEST_F(ApearedGateTest, ARaisedColumnTurnsTheBallALoweredOneLetsItPass) {
   ApearedGate* lone = Find<ApearedGate>("lone");
   struct Case {
