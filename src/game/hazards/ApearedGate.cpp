@@ -28,8 +28,8 @@ HOLESHOT_RUN_STATICS(ApearedGate);
 
 namespace {
 constexpr const char* kGateSound = "columnsUp";
-constexpr const char* kRaisedLayer = "Trees and grass";
-constexpr const char* kHiddenLayer = "Background";
+constexpr const char* kGateRaisedLayer = "Trees and grass";
+constexpr const char* kGateHiddenLayer = "Background";
 // The sorting key's random part keeps columns of the same height in a stable but mixed order.
 constexpr float kGateSortJitterMin = 0.001f;
 constexpr float kGateSortJitterMax = 0.01f;
@@ -121,7 +121,7 @@ void ApearedGate::StateOperate(float state) {
   }
   if (SpriteRenderer* sprite = Picture()) {
     sprite->sortingOrder = baseSortingOrder;
-    sprite->sortingLayerName = kRaisedLayer;
+    sprite->sortingLayerName = kGateRaisedLayer;
   }
   if (Collider2D* solid = Colide2D.get()) solid->SetEnabled(true);
   hiddingOnce = false;
@@ -132,7 +132,7 @@ void ApearedGate::HideColumns() {
   if (Collider2D* solid = Colide2D.get()) solid->SetEnabled(false);
   if (hiddingOnce) return;
   if (SpriteRenderer* sprite = Picture()) {
-    sprite->sortingLayerName = kHiddenLayer;
+    sprite->sortingLayerName = kGateHiddenLayer;
     sprite->sortingOrder = 1;
   }
   hiddingOnce = true;
