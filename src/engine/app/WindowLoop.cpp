@@ -77,7 +77,10 @@ void WindowLoop::Install() {
       error = "no render module";
       return nullptr;
     }
-    if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error, !options.noVsync))
+    const bool sized = options.windowWidth > 0;
+    if (!render->graphics().OpenWindow(sized ? options.windowWidth : kWindowWidth,
+                                       sized ? options.windowHeight : kWindowHeight, options.fullscreen, error,
+                                       !options.noVsync))
       return nullptr;
     return [render] {
       SDL_PumpEvents();
@@ -100,7 +103,11 @@ int WindowLoop::Run(Engine& engine, const AppOptions& options) {
   std::string error;
   // The player's window comes back as it was left; --fullscreen still asks for full screen.
   if (!DataDir::current.empty()) loop.placement_ = WindowPlacement::Load(WindowPlacement::FileIn(DataDir::current));
-  const WindowPlacement& placement = loop.placement_;
+  WindowPlacement placement = loop.placement_;
+  if (options.windowWidth > 0) {
+    placement.width = options.windowWidth;
+    placement.height = options.windowHeight;
+  }
   if (!render->graphics().OpenWindow(placement.width, placement.height, options.fullscreen || placement.fullScreen,
                                      error, !options.noVsync)) {
     Log::Error(error);
@@ -218,8 +225,9 @@ void WindowLoop::PollEvents() {
 void WindowLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
     render_.graphics().UpdateSize();
-    // Full screen is the desktop's size: the window keeps the size it had before.
-    if (!render_.graphics().fullScreen())
+    // Full screen is the desktop's size: the window keeps the size it had before. A size asked for
+    // on the command line is for this run only.
+    if (!render_.graphics().fullScreen() && options_.windowWidth == 0)
       SDL_GetWindowSize(render_.graphics().window(), &placement_.width, &placement_.height);
   }
   // Minimising is a pause of its own: some desktops keep the focus on a minimised window.
