@@ -16,8 +16,8 @@
 #include "engine/app/ReplayStart.h"
 #include "engine/app/RunOutcome.h"
 #include "engine/app/ScenarioRunner.h"
-#include "engine/app/WindowPlacement.h"
 #include "engine/app/SolverCommand.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -45,10 +45,10 @@ int App::Main(int argc, char** argv) {
   cli.add_option("--window-size", windowSize, "Open the window at WIDTHxHEIGHT for this run (the kept size stays)")
       ->check(CLI::Validator(
           [](std::string& text) {
-            return WindowPlacement::FromText(text) ? std::string()
-                                                   : "not WIDTHxHEIGHT with sides from " +
-                                                         std::to_string(WindowPlacement::kMinSide) + " to " +
-                                                         std::to_string(WindowPlacement::kMaxSide) + ": " + text;
+            return WindowPlacement::FromText(text)
+                       ? std::string()
+                       : "not WIDTHxHEIGHT with sides from " + std::to_string(WindowPlacement::kMinSide) + " to " +
+                             std::to_string(WindowPlacement::kMaxSide) + ": " + text;
           },
           "WIDTHxHEIGHT"));
   cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log");
