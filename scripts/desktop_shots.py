@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Plays the desktop additions in a real window and saves a screenshot of each new state.
 
-    xvfb-run -a -s "-screen 0 540x960x24" scripts/desktop_shots.py HOLESHOT_BINARY SHOTS_DIR
+    xvfb-run -a -s "-screen 0 540x960x24" scripts/desktop_shots.py HOLESHOT_BINARY SHOTS_DIR [WIDTHxHEIGHT]
+
+The window opens at WIDTHxHEIGHT (540x960 when not given; the screen of the X server must hold it),
+and the shots' names then end in that size.
 
 For English and Russian (each a fresh data folder inside SHOTS_DIR): the HUD's finish button once
 the target is reached, the restart question (R), the pause screen with its key help, an aim with
@@ -19,13 +22,15 @@ LEVEL_BUTTONS = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectCont
 
 
 class Game:
-    def __init__(self, binary, shots, lang):
+    def __init__(self, binary, shots, lang, size):
         self.shots, self.lang = shots, lang
+        self.suffix = lang if size is None else f"{size[0]}x{size[1]}_{lang}"
         data = os.path.join(shots, "data-" + lang)
         shutil.rmtree(data, ignore_errors=True)
         env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
                    LC_ALL="ru_RU.UTF-8" if lang == "ru" else "en_GB.UTF-8")
-        self.proc = subprocess.Popen([binary, "run", "-", "--window", "--data-dir", data], stdin=subprocess.PIPE,
+        sized = [] if size is None else ["--window-size", f"{size[0]}x{size[1]}"]
+        self.proc = subprocess.Popen([binary, "run", "-", "--window", "--data-dir", data] + sized, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True, env=env, bufsize=1)
 
     def cmd(self, **command):
@@ -53,7 +58,7 @@ class Game:
 
     def shot(self, name):
         self.frames(2)
-        self.cmd(cmd="screenshot", file=os.path.join(self.shots, f"{name}_{self.lang}.png"))
+        self.cmd(cmd="screenshot", file=os.path.join(self.shots, f"{name}_{self.suffix}.png"))
 
     def play_level(self, index):
         self.cmd(cmd="load", index=index)
@@ -72,8 +77,8 @@ class Game:
         self.proc.wait()
 
 
-def run(binary, shots, lang):
-    g = Game(binary, shots, lang)
+def run(binary, shots, lang, size):
+    g = Game(binary, shots, lang, size)
     g.play_level(1)
     g.cmd(cmd="set", path="#manager:PlayerStats.currScore", value=70)
     g.shot("hud_finish")
@@ -122,12 +127,13 @@ def run(binary, shots, lang):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         raise SystemExit(__doc__)
     binary, shots = sys.argv[1], sys.argv[2]
+    size = tuple(int(side) for side in sys.argv[3].split("x")) if len(sys.argv) == 4 else None
     os.makedirs(shots, exist_ok=True)
     for lang in ("en", "ru"):
-        run(binary, shots, lang)
+        run(binary, shots, lang, size)
         shutil.rmtree(os.path.join(shots, "data-" + lang), ignore_errors=True)
 
 

@@ -8,7 +8,8 @@
 #                                                       docs/levels.md; options go to `holeshot solve`
 #   scripts/solutions.sh check [BINARY]                 play every solution with --check
 #   scripts/solutions.sh record LEVEL SCRIPT [BINARY]   record a scenario script as level LEVEL's solution
-#                                                       (the script is kept in scripts/solutions/)
+#                                                       (a build index or a scene name; the script is kept
+#                                                       in scripts/solutions/)
 #   scripts/solutions.sh compare BUILD_A BUILD_B        the outcomes two builds' tests wrote must agree
 #
 # BINARY defaults to the first holeshot found in build/ci, build/rel and build. Solutions are made
@@ -25,8 +26,18 @@ binary() {
   exit 2
 }
 
-stem_of() {  # the scene file name of a build index
-  python3 -c 'import json,os,sys; print(os.path.splitext(os.path.basename(json.load(open("content/settings/build.json"))["scenes"][int(sys.argv[1])]))[0])' "$1"
+stem_of() {  # the scene file name of a build index, or a scene name of the build list as it is
+  python3 - "$1" <<'PY'
+import json, os, sys
+stems = [os.path.splitext(os.path.basename(s))[0] for s in json.load(open("content/settings/build.json"))["scenes"]]
+level = sys.argv[1]
+if level.isdigit() and int(level) < len(stems):
+    print(stems[int(level)])
+elif level in stems:
+    print(level)
+else:
+    sys.exit(f"solutions: {level!r} is neither a build index (0-{len(stems) - 1}) nor a scene of the build list")
+PY
 }
 
 fresh_data() { mktemp -d "${TMPDIR:-/tmp}/holeshot-solutions.XXXXXX"; }
@@ -87,11 +98,12 @@ PY
   record)
     level=${2:?"record LEVEL SCRIPT [BINARY]"}
     script=${3:?"record LEVEL SCRIPT [BINARY]"}
+    stem=$(stem_of "$level")
     # The script is kept, so that `write` can record it again after the levels change.
-    cp "$script" "scripts/solutions/$(stem_of "$level").txt" 2>/dev/null || true
+    [ "$(realpath "$script")" = "$(realpath "scripts/solutions/$stem.txt")" ] || cp "$script" "scripts/solutions/$stem.txt"
     bin=$(binary "${4:-}")
     data=$(fresh_data)
-    out="content/solutions/$(stem_of "$level").json"
+    out="content/solutions/$stem.json"
     mkdir -p content/solutions
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 \
       "$bin" run "$script" --record "$out" --data-dir "$data" >/dev/null
@@ -118,7 +130,7 @@ PY
     exit $status
     ;;
   *)
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

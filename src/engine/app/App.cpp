@@ -17,6 +17,7 @@
 #include "engine/app/RunOutcome.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/app/SolverCommand.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,6 +41,16 @@ int App::Main(int argc, char** argv) {
   cli.add_flag("--headless", options.headless, "No window and no sound device");
   cli.add_flag("--no-vsync", options.noVsync, "Run the window uncapped: no vsync, no wait between frames");
   cli.add_flag("--fps", options.fps, "Log the window's frame times every second");
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize, "Open the window at WIDTHxHEIGHT for this run (the kept size stays)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return WindowPlacement::FromText(text)
+                       ? std::string()
+                       : "not WIDTHxHEIGHT with sides from " + std::to_string(WindowPlacement::kMinSide) + " to " +
+                             std::to_string(WindowPlacement::kMaxSide) + ": " + text;
+          },
+          "WIDTHxHEIGHT"));
   cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log");
   cli.add_option("--content", contentDir, "Content folder");
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
@@ -103,6 +114,10 @@ int App::Main(int argc, char** argv) {
   options.seedGiven = seed->count() > 0;
   options.audioCapture = audioCapture;
   options.record = record;
+  if (auto size = WindowPlacement::FromText(windowSize)) {
+    options.windowWidth = size->width;
+    options.windowHeight = size->height;
+  }
 
   if (*run) return RunScenario(options, script, runWindow);
   if (*replay) return PlayReplay(options, replayOptions);

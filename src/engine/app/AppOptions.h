@@ -14,6 +14,9 @@ struct AppOptions {
   bool fullscreen = false;
   /// The window's loop runs uncapped: no vsync and no wait for the next 60th of a second.
   bool noVsync = false;
+  /// The size the window opens at in this run (0: the kept one, or the default); not kept.
+  int windowWidth = 0;
+  int windowHeight = 0;
   /// The window's loop logs its frame times every second.
   bool fps = false;
   int level = -1;

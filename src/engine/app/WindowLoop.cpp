@@ -77,7 +77,10 @@ void WindowLoop::Install() {
       error = "no render module";
       return nullptr;
     }
-    if (!render->graphics().OpenWindow(kWindowWidth, kWindowHeight, options.fullscreen, error, !options.noVsync))
+    const bool sized = options.windowWidth > 0;
+    if (!render->graphics().OpenWindow(sized ? options.windowWidth : kWindowWidth,
+                                       sized ? options.windowHeight : kWindowHeight, options.fullscreen, error,
+                                       !options.noVsync))
       return nullptr;
     return [render] {
       SDL_PumpEvents();
@@ -100,7 +103,11 @@ int WindowLoop::Run(Engine& engine, const AppOptions& options) {
   std::string error;
   // The player's window comes back as it was left; --fullscreen still asks for full screen.
   if (!DataDir::current.empty()) loop.placement_ = WindowPlacement::Load(WindowPlacement::FileIn(DataDir::current));
-  const WindowPlacement& placement = loop.placement_;
+  WindowPlacement placement = loop.placement_;
+  if (options.windowWidth > 0) {
+    placement.width = options.windowWidth;
+    placement.height = options.windowHeight;
+  }
   if (!render->graphics().OpenWindow(placement.width, placement.height, options.fullscreen || placement.fullScreen,
                                      error, !options.noVsync)) {
     Log::Error(error);
@@ -119,6 +126,7 @@ int WindowLoop::Headless() {
 }
 
 int WindowLoop::Loop() {
+  OpenGamepads();
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double work = 0.0;
@@ -149,6 +157,7 @@ int WindowLoop::Loop() {
     if (!options_.noVsync && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
   }
   times.Finish();
+  CloseGamepads();
   LogMemory(render_.graphics());
   placement_.fullScreen = render_.graphics().fullScreen();
   if (!DataDir::current.empty()) placement_.Save(WindowPlacement::FileIn(DataDir::current));
@@ -187,6 +196,13 @@ void WindowLoop::PollEvents() {
       case SDL_KEYUP:
         HandleKey(e.key);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.push_back(pad);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        HandleGamepadButton(e.cbutton);
+        break;
       case SDL_TEXTINPUT:
         Input::QueueText(e.text.text);
         break;
@@ -209,8 +225,9 @@ void WindowLoop::PollEvents() {
 void WindowLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
     render_.graphics().UpdateSize();
-    // Full screen is the desktop's size: the window keeps the size it had before.
-    if (!render_.graphics().fullScreen())
+    // Full screen is the desktop's size: the window keeps the size it had before. A size asked for
+    // on the command line is for this run only.
+    if (!render_.graphics().fullScreen() && options_.windowWidth == 0)
       SDL_GetWindowSize(render_.graphics().window(), &placement_.width, &placement_.height);
   }
   // Minimising is a pause of its own: some desktops keep the focus on a minimised window.
@@ -224,6 +241,28 @@ void WindowLoop::HandleKey(const SDL_KeyboardEvent& e) {
   bool down = e.type == SDL_KEYDOWN;
   if (down && e.keysym.sym == SDLK_F11) render_.graphics().SetFullScreen(!Screen::fullScreen);
   Input::QueueKey(KeyName(e.keysym.sym), down);
+}
+
+void WindowLoop::OpenGamepads() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Info(std::string("no gamepads: ") + SDL_GetError());
+    return;
+  }
+  // Pads plugged in later arrive as events.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i))
+      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) gamepads_.push_back(pad);
+}
+
+void WindowLoop::CloseGamepads() {
+  for (SDL_GameController* pad : gamepads_) SDL_GameControllerClose(pad);
+  gamepads_.clear();
+}
+
+void WindowLoop::HandleGamepadButton(const SDL_ControllerButtonEvent& e) {
+  // A pad's buttons are keys of their own ("pad a", "pad dpleft", "pad start"), whichever pad.
+  const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+  if (name) Input::QueueKey(std::string("pad ") + name, e.type == SDL_CONTROLLERBUTTONDOWN);
 }
 
 Vec2 WindowLoop::ToScreen(int x, int y) const {

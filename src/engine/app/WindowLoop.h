@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/WindowPlacement.h"
 #include "engine/core/Vec2.h"
@@ -9,7 +11,8 @@ class Engine;
 class RenderModule;
 
 /// The windowed frame loop: SDL events into Input, one engine frame per shown frame (vsync,
-/// at most 60 a second), F11 for full screen, and the screenshot of the last frame.
+/// at most 60 a second), F11 for full screen, gamepad buttons as keys ("pad a", "pad dpleft"),
+/// and the screenshot of the last frame.
 class WindowLoop final {
  public:
   /// Sets Platform::windowLoop and Platform::screenshot to use the engine's render module.
@@ -26,6 +29,9 @@ class WindowLoop final {
   void HandleKey(const SDL_KeyboardEvent& e);
   void HandleMouse(const SDL_Event& e);
   void HandleFinger(const SDL_TouchFingerEvent& e);
+  void OpenGamepads();
+  void CloseGamepads();
+  void HandleGamepadButton(const SDL_ControllerButtonEvent& e);
   /// Window points (origin top-left) to drawing pixels (origin bottom-left).
   Vec2 ToScreen(int x, int y) const;
   bool SaveScreenshot();
@@ -35,4 +41,5 @@ class WindowLoop final {
   const AppOptions& options_;
   /// Opened with this, updated as the player resizes, written back at the end.
   WindowPlacement placement_;
+  std::vector<SDL_GameController*> gamepads_;
 };

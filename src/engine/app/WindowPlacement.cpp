@@ -1,5 +1,6 @@
 #include "engine/app/WindowPlacement.h"
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -22,6 +23,18 @@ bool ReadPlacementSide(const json& j, const char* key, int& side, const std::fil
   return true;
 }
 }  // namespace
+
+std::optional<WindowPlacement> WindowPlacement::FromText(const std::string& text) {
+  WindowPlacement placement;
+  const char* end = text.data() + text.size();
+  auto [afterWidth, widthError] = std::from_chars(text.data(), end, placement.width);
+  if (widthError != std::errc() || afterWidth == end || *afterWidth != 'x') return std::nullopt;
+  auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, placement.height);
+  if (heightError != std::errc() || afterHeight != end) return std::nullopt;
+  auto inRange = [](int side) { return side >= kMinSide && side <= kMaxSide; };
+  if (!inRange(placement.width) || !inRange(placement.height)) return std::nullopt;
+  return placement;
+}
 
 std::filesystem::path WindowPlacement::FileIn(const std::filesystem::path& dataDir) { return dataDir / "window.json"; }
 

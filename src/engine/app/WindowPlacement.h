@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
 
 /// The window as the player left it: its size (when not full screen) and whether it was full
 /// screen, kept in the data folder beside the store so that a progress reset leaves it alone.
@@ -19,6 +21,9 @@ struct WindowPlacement final {
   /// The placement kept in the file; the defaults when there is none. A broken file or a value
   /// out of range is logged (naming the file) and the default used.
   static WindowPlacement Load(const std::filesystem::path& file);
+  /// A size given as "WIDTHxHEIGHT" (both sides from kMinSide to kMaxSide), not full screen;
+  /// nothing when the text is not one.
+  static std::optional<WindowPlacement> FromText(const std::string& text);
   /// Writes the placement; false (and a log line) when the file cannot be written.
   bool Save(const std::filesystem::path& file) const;
 };

@@ -22,6 +22,26 @@ int Component::ClassIndexOf(const std::type_info& type) {
   return indices.try_emplace(type, static_cast<int>(indices.size())).first->second;
 }
 
+namespace {
+std::vector<unsigned char>& FrameHooksByClass() {
+  static std::vector<unsigned char> hooks;  // per class index: 0 not noted, else the hooks + 8
+  return hooks;
+}
+}  // namespace
+
+void Component::NoteFrameHooks(const std::type_info& type, unsigned hooks) {
+  auto i = static_cast<std::size_t>(ClassIndexOf(type));
+  auto& table = FrameHooksByClass();
+  if (i >= table.size()) table.resize(i + 1, 0);
+  table[i] = static_cast<unsigned char>(hooks | 8u);
+}
+
+unsigned Component::frameHooks() const {
+  auto i = static_cast<std::size_t>(classIndex());
+  const auto& table = FrameHooksByClass();
+  return i < table.size() && table[i] != 0 ? table[i] & kAllFrameHooks : kAllFrameHooks;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -77,6 +78,25 @@ class Component : public Object {
     return classIndex_;
   }
   static int ClassIndexOf(const std::type_info& type);
+
+  /// Which of the per-frame hooks a class of component overrides. The frame loop calls only
+  /// those: most components (texts, images, colliders) have none, and calling the empty ones of
+  /// every component of a level costs more than the game's own frame.
+  enum FrameHook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllFrameHooks = 7 };
+  template <class T>
+  static constexpr unsigned FrameHooksOf() {
+    // A hook that cannot be named from here (declared private) counts as overridden.
+    unsigned hooks = 0;
+    if constexpr (!requires { requires std::same_as<decltype(&T::Update), void (Component::*)()>; }) hooks |= kUpdate;
+    if constexpr (!requires { requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>; })
+      hooks |= kLateUpdate;
+    if constexpr (!requires { requires std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      hooks |= kFixedUpdate;
+    return hooks;
+  }
+  /// Notes the hooks of a class; a class never noted (not registered) is called for every hook.
+  static void NoteFrameHooks(const std::type_info& type, unsigned hooks);
+  unsigned frameHooks() const;
 
   /// Life-cycle state, read by the engine.
   bool awoken() const { return awoken_; }

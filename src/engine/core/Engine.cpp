@@ -68,11 +68,11 @@ void Engine::Frame(float realDeltaTime) {
 
   Refresh(updateList_);
   RunStarts(updateList_);
-  for (Component* c : updateList_.items)
+  for (Component* c : updateList_.updates)
     if (c->started_ && StillLive(*c, updateList_)) c->Update();
   RoutineScheduler::Instance().ResumeFrame();
   Refresh(updateList_);
-  for (Component* c : updateList_.items)
+  for (Component* c : updateList_.lateUpdates)
     if (c->started_ && StillLive(*c, updateList_)) c->LateUpdate();
 
   for (auto& m : modules_) m->Render();
@@ -81,6 +81,7 @@ void Engine::Frame(float realDeltaTime) {
 }
 
 void Engine::RunStarts(LiveList& list) {
+  if (list.allStarted == list.version && list.version == GameObject::treeVersion()) return;
   // Components created or enabled by a Start run their own Start in the same pass.
   for (bool ran = true; ran;) {
     ran = false;
@@ -94,11 +95,21 @@ void Engine::RunStarts(LiveList& list) {
     }
     if (ran) Refresh(list);
   }
+  if (list.version == GameObject::treeVersion()) list.allStarted = list.version;
 }
 
 void Engine::Refresh(LiveList& list) const {
   if (list.version == GameObject::treeVersion()) return;
   CollectActiveComponents(list.items);
+  list.updates.clear();
+  list.lateUpdates.clear();
+  list.fixedUpdates.clear();
+  for (Component* c : list.items) {
+    unsigned hooks = c->frameHooks();
+    if (hooks & Component::kUpdate) list.updates.push_back(c);
+    if (hooks & Component::kLateUpdate) list.lateUpdates.push_back(c);
+    if (hooks & Component::kFixedUpdate) list.fixedUpdates.push_back(c);
+  }
   list.version = GameObject::treeVersion();
 }
 
@@ -129,7 +140,7 @@ void Engine::RunFixedSteps() {
       RunStarts(fixedList_);
       ranStarts = true;
     }
-    for (Component* c : fixedList_.items)
+    for (Component* c : fixedList_.fixedUpdates)
       if (c->started_ && StillLive(*c, fixedList_)) c->FixedUpdate();
     for (auto& m : modules_) m->FixedStep();
     RoutineScheduler::Instance().ResumeFixedStep();

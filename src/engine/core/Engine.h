@@ -95,9 +95,15 @@ class Engine final {
   };
 
   /// The live components of one phase and the tree version they were listed at.
+  /// The live components of one phase and the tree version they were listed at, with the ones
+  /// whose class has each per-frame hook, in the same order.
   struct LiveList {
     std::vector<Component*> items;
+    std::vector<Component*> updates, lateUpdates, fixedUpdates;
     std::uint64_t version = ~std::uint64_t{0};
+    /// The version at which every listed component had started: until the tree changes, no
+    /// component of the list can be waiting for its Start.
+    std::uint64_t allStarted = ~std::uint64_t{0};
   };
 
   /// Lists the live components again only when the tree changed since the last listing.

@@ -22,6 +22,7 @@ class TypeRegistry final {
   bool AddComponent(std::string name) {
     TypeInfo& info = Add(std::move(name), typeid(T));
     info.create = [] { return std::unique_ptr<Component>(new T()); };
+    T::NoteFrameHooks(typeid(T), T::template FrameHooksOf<T>());
     ClassBuilder builder(info);
     if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
     return true;

@@ -1,6 +1,8 @@
 #include "engine/ui/UILayout.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -10,13 +12,60 @@
 #include "engine/ui/Selectable.h"
 
 namespace {
-bool ReceivesPresses(const GameObject& object) {
-  for (auto& c : object.components()) {
-    if (c->destroyed() || !c->enabled()) continue;
-    if (auto* g = GameObject::As<Graphic>(c.get()); g && g->raycastTarget) return true;
-    if (GameObject::As<PointerTarget>(c.get())) return true;
+/// What the layout needs of an object's components, found in one pass over them: the layout
+/// visits every object of every canvas in every frame.
+struct LayoutParts {
+  Canvas* canvas = nullptr;
+  RectTransform* rect = nullptr;
+  ScrollRect* scroll = nullptr;
+  bool receivesPresses = false;
+};
+
+/// What a class of component is to the layout, learned once per class: one lookup per component
+/// instead of one for each kind the layout asks about.
+enum LayoutRole : unsigned char {
+  kLayoutKnown = 1,
+  kLayoutCanvas = 2,
+  kLayoutRect = 4,
+  kLayoutScroll = 8,
+  kLayoutSelectable = 16,
+  kLayoutGraphic = 32,
+  kLayoutPointerTarget = 64,
+};
+
+unsigned LayoutRolesOf(Component* c) {
+  static std::vector<unsigned char> roles;  // per class index, 0 while not known
+  auto i = static_cast<std::size_t>(c->classIndex());
+  if (i >= roles.size()) roles.resize(i + 1, 0);
+  if (roles[i] == 0) {
+    unsigned r = kLayoutKnown;
+    if (dynamic_cast<Canvas*>(c)) r |= kLayoutCanvas;
+    if (dynamic_cast<RectTransform*>(c)) r |= kLayoutRect;
+    if (dynamic_cast<ScrollRect*>(c)) r |= kLayoutScroll;
+    if (dynamic_cast<Selectable*>(c)) r |= kLayoutSelectable;
+    if (dynamic_cast<Graphic*>(c)) r |= kLayoutGraphic;
+    if (dynamic_cast<PointerTarget*>(c)) r |= kLayoutPointerTarget;
+    roles[i] = static_cast<unsigned char>(r);
   }
-  return false;
+  return roles[i];
+}
+
+LayoutParts LayoutPartsOf(const GameObject& object) {
+  LayoutParts parts;
+  for (auto& owned : object.components()) {
+    Component* c = owned.get();
+    if (c->destroyed()) continue;
+    unsigned roles = LayoutRolesOf(c);
+    if (roles == kLayoutKnown) continue;
+    if ((roles & kLayoutCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+    if ((roles & kLayoutRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+    if ((roles & kLayoutScroll) && !parts.scroll) parts.scroll = static_cast<ScrollRect*>(c);
+    if (!c->enabled()) continue;
+    if (roles & kLayoutSelectable) static_cast<Selectable*>(c)->UpdateVisuals();
+    if ((roles & kLayoutGraphic) && static_cast<Graphic*>(c)->raycastTarget) parts.receivesPresses = true;
+    if (roles & kLayoutPointerTarget) parts.receivesPresses = true;
+  }
+  return parts;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -66,12 +115,11 @@ void UILayout::LayOut(Vec2 screen, std::vector<ScrollRect*>& scrollViews) {
 void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, const UIElement& inherited,
                      std::vector<ScrollRect*>& scrollViews) {
   if (!object.activeSelf() || object.destroyed()) return;
-  for (auto& c : object.components())
-    if (auto* s = GameObject::As<Selectable>(c.get()); s && !s->destroyed() && s->enabled()) s->UpdateVisuals();
+  const LayoutParts parts = LayoutPartsOf(object);
 
   RectTransform::Frame frame = parent;
-  const bool isCanvas = object.GetComponent<Canvas>() != nullptr && inherited.object == nullptr;
-  if (auto* rt = object.GetComponent<RectTransform>()) {
+  const bool isCanvas = parts.canvas != nullptr && inherited.object == nullptr;
+  if (RectTransform* rt = parts.rect) {
     // A root canvas covers its area of the screen, whatever its own rect says.
     if (!isCanvas) frame = rt->Layout(parent, {object.transform().localScale.x, object.transform().localScale.y});
     rt->SetComputed(frame, parent, inherited.scaleFactor);
@@ -82,11 +130,11 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
   float sf = inherited.scaleFactor;
   e.rect = {canvasRect.x * sf, canvasRect.y * sf, canvasRect.width * sf, canvasRect.height * sf};
   e.scale = frame.scale;
-  e.raycast = ReceivesPresses(object);
+  e.raycast = parts.receivesPresses;
   elements_.push_back(e);
 
   UIElement below = e;
-  if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled()) {
+  if (ScrollRect* scroll = parts.scroll; scroll && scroll->enabled()) {
     scrollViews.push_back(scroll);
     below.clip = below.clipped ? Intersect(below.clip, e.rect) : e.rect;
     below.clipped = true;

@@ -25,7 +25,7 @@ bool AnyDesktopKeyHeld(std::initializer_list<const char*> keys) {
   return false;
 }
 
-/// -1, 0 or 1 from the keys of either direction.
+/// -1, 0 or 1 from a key and a pad button for each direction.
 float KeyAxis(std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
   return (AnyDesktopKeyHeld(plus) ? 1.f : 0.f) - (AnyDesktopKeyHeld(minus) ? 1.f : 0.f);
 }
@@ -34,7 +34,8 @@ float KeyAxis(std::initializer_list<const char*> minus, std::initializer_list<co
 void DesktopKeys::Read(GameMenu& menu) {
   if (Input::GetMouseButtonDown(kCancelMouseButton))
     if (Ball* ball = AimingBall()) ball->CancelShot();
-  if (Input::GetKeyDown("escape")) Escape(menu);
+  // A pad's start and east buttons stand for Escape, its south button for Space.
+  if (AnyDesktopKeyDown({"escape", "pad start", "pad b"})) Escape(menu);
   if (Input::GetKeyDown("r")) Restart(menu);
   if (AnyDesktopKeyDown({"return", "keypad enter"})) Enter(menu);
   Aim(menu);
@@ -112,11 +113,11 @@ void DesktopKeys::Aim(GameMenu& menu) {
   MainPlayer* catapult = LevelObjects::Catapult();
   Ball* ball = catapult ? catapult->BallObject.get() : nullptr;
   if (!ball) return;
-  float turn = KeyAxis({"right"}, {"left"});
-  float pull = KeyAxis({"down"}, {"up"});
+  float turn = KeyAxis({"right", "pad dpright"}, {"left", "pad dpleft"});
+  float pull = KeyAxis({"down", "pad dpdown"}, {"up", "pad dpup"});
   if (turn != 0.f || pull != 0.f) {
     float dt = Time::unscaledDeltaTime;
     ball->KeyAim(turn * kTurnPerSecond * dt, pull * kPullPerSecond * Ball::maxDragDistance * dt);
   }
-  if (Input::GetKeyDown("space")) ball->KeyRelease();
+  if (AnyDesktopKeyDown({"space", "pad a"})) ball->KeyRelease();
 }

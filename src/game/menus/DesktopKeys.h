@@ -6,7 +6,8 @@ class GameMenu;
 /// The keys and mouse buttons a desktop player expects, read once a frame by the scene's menu:
 /// Escape pauses, resumes, goes back a screen, closes a dialog or drops the shot being aimed (as
 /// the right mouse button does); R restarts the level; Enter confirms the name entry; the arrow
-/// keys aim and pull the ball finely and Space lets it go. Full screen (F11) is the window's own.
+/// keys aim and pull the ball finely and Space lets it go. A gamepad's d-pad aims, its south
+/// button lets go, its start and east buttons are Escape. Full screen (F11) is the window's own.
 class DesktopKeys final {
  public:
   /// Degrees per second the left and right keys turn the aim.

@@ -56,4 +56,35 @@ TEST_F(WindowPlacementTest, ABrokenFileGivesTheDefaultWindow) {
   }
 }
 
+// `--window-size` takes exactly WIDTHxHEIGHT within the sides a kept file may have.
+TEST(WindowSizeTextTest, OnlyWholeSidesInRangeAreASize) {
+  struct Case {
+    const char* text;
+    int width, height;  // 0: refused
+  };
+  const Case cases[] = {
+      {"1080x1920", 1080, 1920},
+      {"200x16384", 200, 16384},
+      {"199x960", 0, 0},
+      {"540x16385", 0, 0},
+      {"540X960", 0, 0},
+      {"540x960 ", 0, 0},
+      {"x960", 0, 0},
+      {"540x", 0, 0},
+      {"-540x960", 0, 0},
+      {"540x960x2", 0, 0},
+      {"99999999999x960", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto size = WindowPlacement::FromText(c.text);
+    ASSERT_EQ(size.has_value(), c.width > 0);
+    if (!size) continue;
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
+    EXPECT_FALSE(size->fullScreen);
+  }
+}
+
 }  // namespace

@@ -45,6 +45,26 @@ class Switcher final : public Component {
   }
 };
 
+/// The frame loop calls only the hooks a class overrides: one inherited from a base, and one
+/// declared private, must still be called.
+class FrameHookBase : public Component {
+ public:
+  int fixedSteps = 0;
+  void FixedUpdate() override { ++fixedSteps; }
+};
+class FrameHookProbe final : public FrameHookBase {
+ public:
+  int updates = 0;
+
+ private:
+  void Update() override { ++updates; }
+};
+HOLESHOT_COMPONENT(FrameHookProbe);
+class FrameHookless final : public Component {};
+static_assert(Component::FrameHooksOf<FrameHookless>() == 0);
+static_assert(Component::FrameHooksOf<FrameHookProbe>() == (Component::kUpdate | Component::kFixedUpdate));
+static_assert(Component::FrameHooksOf<LifeProbe>() == (Component::kUpdate | Component::kLateUpdate));
+
 class LifecycleTest : public EngineFixture {
  protected:
   void SetUp() override {
@@ -169,6 +189,20 @@ TEST_F(LifecycleTest, ChangesMadeDuringUpdateReachTheRestOfTheFrame) {
     Frames(2);
     EXPECT_EQ(CallLog(), c.targetCalls);
   }
+}
+
+TEST_F(LifecycleTest, InheritedAndPrivateFrameHooksAreCalled) {
+  auto* probe = GameObject::Create("P")->AddComponent<FrameHookProbe>();
+  // An unregistered class is not known to the registry: every hook of it is called.
+  struct Unregistered final : public Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  auto* plain = GameObject::Create("Q")->AddComponent<Unregistered>();
+  Frames(6, 0.02f);
+  EXPECT_EQ(probe->updates, 6);
+  EXPECT_EQ(probe->fixedSteps, 6);
+  EXPECT_EQ(plain->updates, 6);
 }
 
 }  // namespace

@@ -397,6 +397,33 @@ INSTANTIATE_TEST_SUITE_P(
                           Frames(60) + Get("#barrel:BarrelObject.ObjectPushed") + Wait(8) + Get(kScore) +
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
                       {0, true, 55, 155, "LevelCompleteScreen"}},
+        // The bush closes the hundred's cup: the straight shot ploughs through it into the hole; the
+        // target reached, the bush's crystals come out, and each diagonal shot takes one on its way
+        // into the 50 and the 25.
+        PropLevelCase{"bush",
+                      BuildIndexOf("level_bush"),
+                      Wait(7) + Get("#bushCrystals.active") + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) +
+                          Get("#bushCrystals.active") + MoverShot("[0.59,-3.98]") + Wait(9) + Get(kScore) +
+                          MoverShot("[-0.59,-3.98]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {false, 100, true, 175, 225, "LevelCompleteScreen"}},
+        // A shot into the tree shakes it and its three crystals fall below it; the straight shot takes
+        // the middle one, the diagonal ones the others on their way into the 50 and the 25.
+        PropLevelCase{"tree",
+                      BuildIndexOf("level_tree"),
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Get("#treeCrystals.active") +
+                          MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.55,-4.0]") + Wait(9) +
+                          Get(kScore) + MoverShot("[-0.55,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, true, 25, 100, 150, "LevelCompleteScreen"}},
+        // The handle dragged up raises the columns, which turn the straight shot into the hundred;
+        // dragged down, they sink and the same shot passes on to the fifty at the top.
+        PropLevelCase{"gates",
+                      BuildIndexOf("level_gates"),
+                      Wait(7) + Drag({-1.9f, -1.2f}, {-1.9f, 0.f}, 6) + Frames(2) +
+                          Get("#gateMid:ApearedGate.currentStateVal") + MoverShot("[0,-4.4]") + Wait(8) + Get(kScore) +
+                          Drag({-1.9f, -1.2f}, {-1.9f, -2.4f}, 6) + Frames(2) +
+                          Get("#gateLeft:ApearedGate.currentStateVal") + MoverShot("[0,-4.4]") + Wait(8) + Get(kScore) +
+                          Wait(60) + Get(kScreen),
+                      {0.0, 100, 1.0, 150, "LevelCompleteScreen"}},
         // The glove does not reach the ball by itself, which bounces back off it; the yellow button
         // pressed as the ball comes by makes it punch the ball into the room.
         PropLevelCase{"clickButton",

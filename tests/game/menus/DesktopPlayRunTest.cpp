@@ -180,7 +180,7 @@ TEST_F(DesktopPlayRunTest, RRestartsAtOnceWithoutPointsAndAsksFirstWithThem) {
   EXPECT_EQ(a["noQuestion"], false);
 }
 
-TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysScores) {
+TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysOrAGamepadScores) {
   // Level 1's recorded solution pulls the ball 145 degrees round from the right, as far as it
   // goes: 55 degrees to the right of straight down.
   struct Controls {
@@ -189,7 +189,8 @@ TEST_F(DesktopPlayRunTest, AFineAimWithTheArrowKeysScores) {
     const char* pullHarder;
     const char* release;
   };
-  for (const Controls& keys : {Controls{"keyboard", "right", "up", "space"}}) {
+  for (const Controls& keys :
+       {Controls{"keyboard", "right", "up", "space"}, Controls{"gamepad", "pad dpright", "pad dpup", "pad a"}}) {
     SCOPED_TRACE(keys.name);
     fs::remove_all(dir);
     Script s;
