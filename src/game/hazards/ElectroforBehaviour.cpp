@@ -62,6 +62,7 @@ void ElectroforBehaviour::Reflect(Reflector& r) {
 }
 
 void ElectroforBehaviour::Describe(ClassBuilder& t) {
-  t.Summary("The electrofor's show/hide rhythm: the HUD crank toggles every few seconds while the player "
-            "leaves it alone.");
+  t.Summary(
+      "The electrofor's show/hide rhythm: the HUD crank toggles every few seconds while the player "
+      "leaves it alone.");
 }

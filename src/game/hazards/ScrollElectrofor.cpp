@@ -14,7 +14,8 @@ HOLESHOT_COMPONENT(ScrollElectrofor);
 
 void ScrollElectrofor::setSlidingVal(float val) {
   bool up = slider_val < val;
-  if (up != IncreaseOrDecrease) AverageChangeValCounter += std::fabs(slider_val - val) * std::fabs(val - prevInertiaVal);
+  if (up != IncreaseOrDecrease)
+    AverageChangeValCounter += std::fabs(slider_val - val) * std::fabs(val - prevInertiaVal);
   IncreaseOrDecrease = up;
   slider_val = val;
 }
@@ -77,6 +78,7 @@ void ScrollElectrofor::Reflect(Reflector& r) {
 void ScrollElectrofor::Describe(ClassBuilder& t) {
   t.Method("setSlidingVal", &ScrollElectrofor::setSlidingVal)
       .Method("GetChargetActive", &ScrollElectrofor::GetChargetActive)
-      .Summary("The electrofor crank: winding its slider back and forth charges it, and while charged it "
-               "summons the automatic magnet for the player.");
+      .Summary(
+          "The electrofor crank: winding its slider back and forth charges it, and while charged it "
+          "summons the automatic magnet for the player.");
 }

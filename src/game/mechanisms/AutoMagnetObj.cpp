@@ -313,6 +313,7 @@ void AutoMagnetObj::Reflect(Reflector& r) {
 void AutoMagnetObj::Describe(ClassBuilder& t) {
   t.StaticMethod("DisableAppear", &AutoMagnetObj::DisableAppear)
       .StaticMethod("DisableAppearByTimer", &AutoMagnetObj::DisableAppearByTimer)
-      .Summary("The automatic magnet: flies in to free a ball stuck in an endless bounce, charges, pulls "
-               "with its waves and flies back; the electrofor summons it at home with a stronger pull.");
+      .Summary(
+          "The automatic magnet: flies in to free a ball stuck in an endless bounce, charges, pulls "
+          "with its waves and flies back; the electrofor summons it at home with a stronger pull.");
 }

@@ -177,7 +177,11 @@ TEST_F(AutoMagnetTest, EachWayOfHoldingItOff) {
     bool lateAppears;  // a ball stuck again afterwards gets the magnet
   };
   const Case cases[] = {
-      {"a zone with the ball inside", [](AutoMagnetTest& t) { t.ball->GetComponent<Rigidbody2D>()->SetPosition({30.f, 0.f}); }, 10.f, false},
+      {"a zone with the ball inside",
+       [](AutoMagnetTest& t) {
+         t.ball->GetComponent<Rigidbody2D>()->SetPosition({30.f, 0.f});
+       },
+       10.f, false},
       {"a player magnet's wave: once", [](AutoMagnetTest&) { AutoMagnetObj::DisableAppear(); }, 0.f, true},
       {"a box hand's push: for 5 s", [](AutoMagnetTest&) { AutoMagnetObj::DisableAppearByTimer(); }, 5.f, true},
   };
