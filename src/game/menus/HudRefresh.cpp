@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ball/PowerBar.h"
+#include "game/hazards/ElectroforBehaviour.h"
 #include "game/level/GameConditions.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
@@ -79,7 +81,9 @@ void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
     return;
   }
   if (showWhenAllowed) indicator->SetActive(true);
-  bool show = MenuHooks::showElectrofor && MenuHooks::showElectrofor();
+  GameManager* driver = LevelObjects::Driver();
+  ElectroforBehaviour* rhythm = driver ? driver->electroforBehaviour.get() : nullptr;
+  bool show = rhythm && rhythm->ShowElectrofor;
   if (auto* animator = indicator->GetComponent<Animator>()) animator->SetBool("Hide", !show);
 }
 

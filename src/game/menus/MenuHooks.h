@@ -13,15 +13,11 @@ struct MenuHooks final {
   /// Waits for `PlaneObj`: `LevelPlane.ShowActivationButton()`.
   static inline std::function<void()> showPlaneActivationButton;
 
-  /// Waits for `ElectroforBehaviour`: its `ShowElectrofor`.
-  static inline std::function<bool()> showElectrofor;
-
   /// Empties every slot.
   static void ResetForNewRun() {
     activationPlaneCount = nullptr;
     changePlaneSideOffset = nullptr;
     activatePlaneBySlider = nullptr;
     showPlaneActivationButton = nullptr;
-    showElectrofor = nullptr;
   }
 };

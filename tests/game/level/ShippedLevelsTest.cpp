@@ -214,6 +214,18 @@ std::string CloseHelpCard() {
          "\n";
 }
 const std::string kScore = "#manager:PlayerStats.currScore";
+const std::string kAutoMagnetState = "#automagnet/AutoMagnet:AutoMagnetObj.currentState";
+// The HUD's electrofor slider wound from end to end, swings times, a swing every 8 frames (screen
+// pixels of the 540 x 960 window, y up).
+std::string WindElectrofor(int swings) {
+  std::string s = R"({"cmd":"pointer","action":"down","screen":[373,154]})"
+                  "\n" +
+                  Frames(2);
+  for (int i = 0; i < swings; ++i)
+    s += std::string(R"({"cmd":"pointer","action":"move","screen":[)") + (i % 2 == 0 ? "506" : "373") + ",154]}\n" +
+         Frames(8);
+  return s + R"({"cmd":"pointer","action":"up","screen":[373,154]})" + "\n";
+}
 const std::string kScreen = "#menu:GameMenu.CurrentMenuState";
 // The punches of the velocity level's rally: frames after the shot (then after each punch) and the
 // glove tapped, its two-frame press included.
@@ -414,6 +426,20 @@ INSTANTIATE_TEST_SUITE_P(
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.55,-4.0]") + Wait(9) +
                           Get(kScore) + MoverShot("[-0.55,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
                       {0, true, 25, 100, 150, "LevelCompleteScreen"}},
+        // A straight shot bounces between the spring pads for ever; the automatic magnet flies in
+        // beside it and pulls the ball into the fifty.
+        PropLevelCase{"automagnet",
+                      BuildIndexOf("level_automagnet"),
+                      Wait(7) + MoverShot("[0,-3.5]") + Wait(3) + Get(kScore) + Get(kAutoMagnetState) + Wait(7) +
+                          Get(kAutoMagnetState) + Wait(8) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, "hide", "activative", 50, "LevelCompleteScreen"}},
+        // The downdraught keeps a straight shot bouncing on the bottom pad, where no magnet comes by
+        // itself; winding the electrofor summons it, and its strong pull takes the ball to the fifty.
+        PropLevelCase{"electrofor",
+                      BuildIndexOf("level_electrofor"),
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(1.2f) + Get(kScore) + Get(kAutoMagnetState) +
+                          WindElectrofor(40) + Get(kAutoMagnetState) + Wait(4) + Get(kScore) + Wait(90) + Get(kScreen),
+                      {0, "hide", "activative", 50, "LevelCompleteScreen"}},
         // The handle dragged up raises the columns, which turn the straight shot into the hundred;
         // dragged down, they sink and the same shot passes on to the fifty at the top.
         PropLevelCase{"gates",
