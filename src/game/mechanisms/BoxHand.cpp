@@ -19,8 +19,8 @@
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/ApearedGate.h"
 #include "game/level/GameConditions.h"
-#include "game/mechanisms/MechanismHooks.h"
 #include "game/menus/GameMenu.h"
 
 HOLESHOT_COMPONENT(BoxHand);
@@ -109,7 +109,7 @@ void BoxHand::Update() {
   if (Handle_activated || InternalanimTime_speed <= 0.f) animTimePos += InternalanimTime_speed * Time::deltaTime;
   GameMenu* menu = GameMenu::instance();
   if (menu && menu->gameActive && AssignedObjectsRuntime.size() > kTouchPart) {
-    DisableTouchToggle = TouchIsNear() && !(MechanismHooks::isGateTouched && MechanismHooks::isGateTouched());
+    DisableTouchToggle = TouchIsNear() && !ApearedGate::IsGateTouched();
     if (DisableTouchToggle) pushByUser(true);
   }
   if (Input::GetKeyDown("b")) pushByUser(false);

@@ -6,9 +6,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/ApearedGate.h"
 #include "game/hazards/SwitchedSprite.h"
 #include "game/mechanisms/MagnetObj.h"
-#include "game/mechanisms/MechanismHooks.h"
 #include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(MagnetBut);
@@ -25,7 +25,7 @@ void MagnetBut::Update() {
   // A greyed-out button ignores touches near it as well as presses on it: anything else would
   // look broken to the player.
   if (!currState || DisableTouchToggle || !MenuState::GameActive() || !TouchIsNear()) return;
-  if (MechanismHooks::isGateTouched && MechanismHooks::isGateTouched()) return;
+  if (ApearedGate::IsGateTouched()) return;
   if (MagnetObj* magnet = MagnetPtr.get()) magnet->pushByUser();
   StartRoutine(CoolDown());
 }

@@ -8,12 +8,7 @@ class GameObject;
 struct MechanismHooks final {
   /// Waits for `AutoMagnetObj`: its `DisableAppear()`, automatic magnets stop appearing for the level.
   static inline std::function<void()> disableAutoMagnetAppear;
-  /// Waits for `ApearedGate`: its static `IsGateTouchedStatic`, the player is touching an appearing gate.
-  static inline std::function<bool()> isGateTouched;
 
   /// Empties every slot.
-  static void ResetForNewRun() {
-    disableAutoMagnetAppear = nullptr;
-    isGateTouched = nullptr;
-  }
+  static void ResetForNewRun() { disableAutoMagnetAppear = nullptr; }
 };

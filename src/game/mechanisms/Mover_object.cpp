@@ -20,6 +20,7 @@
 #include "game/audio/AudioCollection.h"
 #include "game/ball/Ball.h"
 #include "game/ball/Touchable.h"
+#include "game/hazards/ApearedGate.h"
 #include "game/hazards/BarrelObject.h"
 #include "game/hazards/FireEmiter.h"
 #include "game/level/GameManager.h"
@@ -463,6 +464,9 @@ bool Mover_object::HeightIsFree(float h) const {
     if (within(fire)) return false;
   for (BoxHand* hand : Object::FindObjectsOfType<BoxHand>())
     if (within(hand)) return false;
+  if (disablePlaceInColumns)
+    for (ApearedGate* gate : Object::FindObjectsOfType<ApearedGate>())
+      if (within(gate)) return false;
   return true;
 }
 

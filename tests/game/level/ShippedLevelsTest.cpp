@@ -426,7 +426,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Wait(7) + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.727,-3.812]") +
                           Frames(150) + Get("#barrel:BarrelObject.ObjectPushed") + Wait(9) + Get(kScore) +
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
-                      {0, true, 5, 105, "LevelCompleteScreen"}}),
+                      {0, true, 5, 105, "LevelCompleteScreen"}},
+        // The handle dragged up raises the columns, which turn the straight shot into the hundred;
+        // dragged down, they sink and the same shot passes on to the fifty at the top.
+        PropLevelCase{"gates",
+                      BuildIndexOf("level_gates"),
+                      Wait(7) + Drag({-1.9f, -1.2f}, {-1.9f, 0.f}, 6) + Frames(2) +
+                          Get("#gateMid:ApearedGate.currentStateVal") + MoverShot("[0,-4.4]") + Wait(8) + Get(kScore) +
+                          Drag({-1.9f, -1.2f}, {-1.9f, -2.4f}, 6) + Frames(2) +
+                          Get("#gateLeft:ApearedGate.currentStateVal") + MoverShot("[0,-4.4]") + Wait(8) + Get(kScore) +
+                          Wait(60) + Get(kScreen),
+                      {0.0, 100, 1.0, 150, "LevelCompleteScreen"}}),
     [](const ::testing::TestParamInfo<PropLevelCase>& info) { return info.param.name; });
 
 // The multi-ball level: two hits break the crate and free the pile, a straight shot into the pile

@@ -135,6 +135,22 @@ TEST_F(SnailTest, AtTheHeightOfAFireItStaysInHandUntilMovedToAFreeHeight) {
   EXPECT_NEAR(Position().y, -0.6f, 1e-3f);
 }
 
+TEST_F(SnailTest, AtTheHeightOfAGateColumnItStaysInHandOnlyWhenTheColumnsCount) {
+  for (bool columnsCount : {false, true}) {
+    SCOPED_TRACE(columnsCount ? "the columns count" : "the columns do not count");
+    snail->disablePlaceInColumns = columnsCount;
+    Carry(snail, {columnsCount ? -1.6f : -1.f, -0.1f});
+    Seconds(1.f);
+    EXPECT_EQ(snail->mouseDraggingSnail, columnsCount) << "a gate column stands at that height";
+    if (columnsCount) {
+      Pointer("move", {-1.f, -0.9f});
+      Seconds(0.5f);
+      EXPECT_FALSE(snail->mouseDraggingSnail);
+      EXPECT_NEAR(Position().y, -0.9f, 1e-3f);
+    }
+  }
+}
+
 TEST_F(SnailTest, OnlyOneSnailIsCarriedAtATimeAndAnUprightOneKeepsItsX) {
   Mover_object* upright = Find<Mover_object>("upright");
   Pointer("down", Position());
