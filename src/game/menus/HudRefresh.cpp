@@ -13,7 +13,7 @@
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
-#include "game/menus/MenuHooks.h"
+#include "game/mechanisms/PlaneObj.h"
 
 namespace {
 void SetRotation(GameObject* object, float degrees) {
@@ -68,8 +68,7 @@ void HudRefresh::Points(Text* text) {
 void HudRefresh::PlaneCounter(Text* text) {
   GameConditions* rules = LevelObjects::Rules();
   if (!text || !rules) return;
-  int launched = MenuHooks::activationPlaneCount ? MenuHooks::activationPlaneCount() : 0;
-  text->text = std::to_string(rules->maxPlanePush - launched) + "X";
+  text->text = std::to_string(rules->maxPlanePush - PlaneObj::ActivationPlaneCount()) + "X";
   text->gameObject().SetActive(true);
 }
 
