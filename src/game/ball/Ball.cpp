@@ -24,7 +24,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/audio/AudioCollection.h"
-#include "game/ball/BallHooks.h"
 #include "game/ball/MainPlayer.h"
 #include "game/ball/PredictedPath.h"
 #include "game/ball/Touchable.h"
@@ -33,6 +32,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/PlaneObj.h"
 #include "game/menus/MenuState.h"
 
 HOLESHOT_COMPONENT(Ball);
@@ -361,8 +361,7 @@ Routine Ball::Launch() {
 }
 
 Routine Ball::StopWatch() {
-  auto findPlane = [] { return Ref<GameObject>(BallHooks::findPlaneObject ? BallHooks::findPlaneObject() : nullptr); };
-  Ref<GameObject> plane = findPlane();
+  Ref<PlaneObj> plane = PlaneObj::LevelPlaneInstance();
   GameConditions* rules = LevelObjects::Rules();
   int count = 8;
   float period = (rules && rules->highSenseForceLevel ? 5.7f : 2.f) / 8.f;
@@ -380,10 +379,11 @@ Routine Ball::StopWatch() {
     } else if (BallSleeped || (PlayerStats::_instance && PlayerStats::_instance->infinityApplied)) {
       count = 4;
     }
+    // A flying or armed plane may still shoot its bubble at this ball.
     if (plane) {
-      if (plane->activeInHierarchy()) count = 4;
+      if (plane->gameObject().activeInHierarchy()) count = 4;
     } else {
-      plane = findPlane();
+      plane = PlaneObj::LevelPlaneInstance();
     }
     count -= 1;
     co_await Seconds(period);

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/ball/CollisionColumnsTarget.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 
 HOLESHOT_COMPONENT(BallManipulator);
 
@@ -25,8 +26,7 @@ void BallManipulator::OnCollisionEnter2D(Collision2D& col) {
   Vec2 normal = col.GetContact(0).normal;
   if (Vec2::Dot(normal, Mathf::Unit(body->velocity())) < kHeadOn) {
     body->SetVelocity(CollisionColumnsTarget::GetCollisionDir(*body));
-    // The automatic magnets' appear timer comes with the automatic magnet; a level without one
-    // has nothing to hold off.
+    AutoMagnetObj::DisableAppearByTimer();
   }
   GameObject* target = TargetDirToCollide.get();
   if (!target) return;

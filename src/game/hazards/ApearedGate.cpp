@@ -22,6 +22,7 @@
 #include "game/ball/Touchable.h"
 #include "game/hazards/SwitchedSprite.h"
 #include "game/level/LevelObjects.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 
 HOLESHOT_COMPONENT(ApearedGate);
 HOLESHOT_RUN_STATICS(ApearedGate);
@@ -206,8 +207,7 @@ void ApearedGate::OnCollisionEnter2D(Collision2D& collision) {
     Vec2 n = collision.GetContact(0).normal;
     if (Vec2::Dot(n, Mathf::Unit(body->velocity())) < kHeadOn) {
       body->SetVelocity(CollisionColumnsTarget::GetCollisionDir(collision));
-      // The automatic magnet's appear pause (AutoMagnetObj::DisableAppearByTimer) joins here with
-      // the automatic magnet.
+      AutoMagnetObj::DisableAppearByTimer();
     }
   }
   BendTowardsTarget(*body);

@@ -10,6 +10,7 @@
 #include "engine/core/RunStatics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,6 +20,7 @@
 #include "game/hazards/SwitchedParticle.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 #include "game/mechanisms/MagnetObj.h"
 
 HOLESHOT_COMPONENT(DestroyedBox);
@@ -77,7 +79,9 @@ Routine DestroyedBox::DelayedDisableCollide() {
   co_await NextFrame();
   BoxCollider2D* own = rbMask.get();
   if (!own) co_return;
-  // The player's magnets pull the ball, not the boxes; the automatic magnet's circle waits for that prop.
+  // The magnets pull the ball, not the boxes.
+  if (AutoMagnetObj* automatic = AutoMagnetObj::PtrMagnet.get())
+    if (CircleCollider2D* circle = automatic->GetAreaCicre()) Physics2D::IgnoreCollision(own, circle);
   for (MagnetObj* magnet : Object::FindObjectsOfType<MagnetObj>())
     for (Collider2D* collider : magnet->GetComponentsInChildren<Collider2D>(true))
       Physics2D::IgnoreCollision(own, collider);
@@ -85,6 +89,7 @@ Routine DestroyedBox::DelayedDisableCollide() {
 
 void DestroyedBox::OnCollisionEnter2D(Collision2D& collision) {
   GameObject& other = collision.gameObject();
+  if (other.CompareTag("PlayerBall")) AutoMagnetObj::DisableAppearByTimer();
   if (other.layer == gameObject().layer) return;
   if (Rigidbody2D* body = collision.rigidbody()) {
     TakeHit(collision, *body);

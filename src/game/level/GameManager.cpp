@@ -16,6 +16,7 @@
 #include "game/ball/MultiBallPushDetector.h"
 #include "game/ball/Touchable.h"
 #include "game/hazards/DestroyedBox.h"
+#include "game/hazards/ElectroforBehaviour.h"
 #include "game/hazards/PlayerManipulatedSnails.h"
 #include "game/holes/BaseHoleObject.h"
 #include "game/level/GameConditions.h"

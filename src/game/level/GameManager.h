@@ -5,6 +5,7 @@
 
 class AdsModule;
 class AudioCollection;
+class ElectroforBehaviour;
 class GameConditions;
 class GameMenu;
 class GameObject;
@@ -38,8 +39,8 @@ class GameManager final : public Component {
   /// The big-ball placing mode; none in a level without big balls.
   Ref<PlayerManipulatedSnails> ManipulatedSnails;
   BaseOperations _baseOperations{*this};
-  /// The `ElectroforBehaviour`; typed once that class is built.
-  Ref<Component> electroforBehaviour;
+  /// The electrofor's show/hide rhythm; none in a level without the electrofor.
+  Ref<ElectroforBehaviour> electroforBehaviour;
   bool IsGameEnded = false;
   Ref<AudioCollection> _AudioCollection;
   Ref<GameMenu> menuGroup;

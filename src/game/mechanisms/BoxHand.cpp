@@ -21,6 +21,7 @@
 #include "game/ball/Touchable.h"
 #include "game/hazards/ApearedGate.h"
 #include "game/level/GameConditions.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 #include "game/menus/GameMenu.h"
 
 HOLESHOT_COMPONENT(BoxHand);
@@ -237,6 +238,7 @@ void BoxHand::CollisionCollide(Rigidbody2D& body) {
       body.AddForce(Vec2(PowerSideAdd, 0.f), ForceMode2D::Impulse);
       StartRoutine(sphirizeDirection(&body));
       StartRoutine(WaitForResumePushForces(false));
+      AutoMagnetObj::DisableAppearByTimer();
     }
   }
   if (activated && HasTarget() && InternalanimTime_speed > 0.f) {
@@ -249,7 +251,10 @@ void BoxHand::CollisionCollide(Rigidbody2D& body) {
     if (collisionAreaPrepared && !HandledBallStateActive &&
         Time::time - prevCollisionTimer > PerCollisionTimerInterval) {
       BallToOperate = body.GetComponent<Ball>();
-      if (needHandleBallAfter) StartRoutine(HandleBallToTarget(&body));
+      if (needHandleBallAfter) {
+        StartRoutine(HandleBallToTarget(&body));
+        AutoMagnetObj::DisableAppearByTimer();
+      }
     }
     if (!needHandleBallAfter) {
       CollidedBody = &body;

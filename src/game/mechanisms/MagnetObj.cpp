@@ -13,7 +13,7 @@
 #include "game/ball/Ball.h"
 #include "game/ball/ManipulatedBall.h"
 #include "game/mechanisms/AutoMagnetHinge.h"
-#include "game/mechanisms/MechanismHooks.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 
 HOLESHOT_COMPONENT(MagnetObj);
 
@@ -163,7 +163,7 @@ void MagnetObj::OnTriggerEnter2D(Collider2D& other) {
       trackedBody_ = other.attachedRigidbody();
       PointerToCollision = object.GetComponent<Ball>();
       trackedColliders_ = 0;
-      if (MagnetInUse && MechanismHooks::disableAutoMagnetAppear) MechanismHooks::disableAutoMagnetAppear();
+      if (MagnetInUse) AutoMagnetObj::DisableAppear();
       if (GameObject* marker = CollisionXAxixLimit.get())
         CollisionLimitDir = marker->transform().position() - transform().position();
       CheckBigBalls();

@@ -36,10 +36,10 @@
 #include "game/holes/FireworksLevelFinishStatic.h"
 #include "game/level/GameConditions.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
+#include "game/mechanisms/PlaneObj.h"
 #include "game/menus/BigTooltipContainerScript.h"
 #include "game/menus/DesktopKeys.h"
 #include "game/menus/GamePauseContainer.h"
@@ -197,7 +197,7 @@ void GameMenu::Start() {
     // Only a root object can be kept on its own; a hint inside the menu stays with its scene.
     if (!MenuElements.TurnTooltip->parent()) Object::DontDestroyOnLoad(MenuElements.TurnTooltip.get());
   }
-  if (LevelHooks::resetActivationPlaneCounter) LevelHooks::resetActivationPlaneCounter();
+  PlaneObj::ResetActivationPlaneCounter();
   PrepareRegisteredHud();
 }
 
@@ -1015,7 +1015,7 @@ void GameMenu::ActivatePlaneHud() {
   Button* own = hudElements.ButtonPlane.get();
   if (!own || !own->gameObject().activeInHierarchy()) PlayMenuSound("SSWEEP08");
   if (HudContainerScript* hud = hudContainerScriptStatic.get()) Show(ObjectOf(hud->buttonPlane), true);
-  if (LevelHooks::resetActivationPlaneCounter) LevelHooks::resetActivationPlaneCounter();
+  PlaneObj::ResetActivationPlaneCounter();
 }
 
 namespace {

@@ -11,10 +11,10 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/PlaneObj.h"
 #include "game/menus/ContainerSlot.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/HudRefresh.h"
-#include "game/menus/MenuHooks.h"
 
 HOLESHOT_COMPONENT(HudContainerScript);
 
@@ -74,15 +74,15 @@ void HudContainerScript::ShowFinishButton() {
 }
 
 void HudContainerScript::ChangePlaneSliderVal(float val) {
-  if (MenuHooks::changePlaneSideOffset) MenuHooks::changePlaneSideOffset(val);
+  if (PlaneObj* plane = PlaneObj::LevelPlaneInstance()) plane->ChangeSideOffset(val);
 }
 
 void HudContainerScript::ActivatePlaneBySlider() {
-  if (MenuHooks::activatePlaneBySlider) MenuHooks::activatePlaneBySlider();
+  if (PlaneObj* plane = PlaneObj::LevelPlaneInstance()) plane->ActivateBySlider();
 }
 
 void HudContainerScript::ActivatePlaneByButton() {
-  if (MenuHooks::showPlaneActivationButton) MenuHooks::showPlaneActivationButton();
+  if (PlaneObj* plane = PlaneObj::LevelPlaneInstance()) plane->ShowActivationButton();
 }
 
 void HudContainerScript::ActivateManipulatedBall() {

@@ -7,11 +7,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ball/PowerBar.h"
+#include "game/hazards/ElectroforBehaviour.h"
 #include "game/level/GameConditions.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PlayerStats.h"
 #include "game/localisation/Localisation.h"
-#include "game/menus/MenuHooks.h"
+#include "game/mechanisms/PlaneObj.h"
 
 namespace {
 void SetRotation(GameObject* object, float degrees) {
@@ -66,8 +68,7 @@ void HudRefresh::Points(Text* text) {
 void HudRefresh::PlaneCounter(Text* text) {
   GameConditions* rules = LevelObjects::Rules();
   if (!text || !rules) return;
-  int launched = MenuHooks::activationPlaneCount ? MenuHooks::activationPlaneCount() : 0;
-  text->text = std::to_string(rules->maxPlanePush - launched) + "X";
+  text->text = std::to_string(rules->maxPlanePush - PlaneObj::ActivationPlaneCount()) + "X";
   text->gameObject().SetActive(true);
 }
 
@@ -79,7 +80,9 @@ void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
     return;
   }
   if (showWhenAllowed) indicator->SetActive(true);
-  bool show = MenuHooks::showElectrofor && MenuHooks::showElectrofor();
+  GameManager* driver = LevelObjects::Driver();
+  ElectroforBehaviour* rhythm = driver ? driver->electroforBehaviour.get() : nullptr;
+  bool show = rhythm && rhythm->ShowElectrofor;
   if (auto* animator = indicator->GetComponent<Animator>()) animator->SetBool("Hide", !show);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/Touchable.h"
 #include "game/camera/CameraMoving.h"
+#include "game/hazards/ElectroforBehaviour.h"
 #include "game/hazards/FireEmiter.h"
 #include "game/hazards/UserClickHand.h"
 #include "game/holes/BaseHoleObject.h"
@@ -241,10 +242,10 @@ Routine tooltipEvent::AutomaticShowTooltip(bool NoPrepare) {
 }
 
 bool tooltipEvent::IsElectroforShown() const {
-  // The level's electrofor (`electroforBehaviour` of the driver) answers with its ShowElectrofor
-  // once that prop is built; a level without one has nothing to wait for.
+  // A level without an electrofor has nothing to wait for.
   GameManager* gm = GameManager::_Instance.get();
-  return !gm || !gm->electroforBehaviour;
+  ElectroforBehaviour* rhythm = gm ? gm->electroforBehaviour.get() : nullptr;
+  return !rhythm || rhythm->ShowElectrofor;
 }
 
 Routine tooltipEvent::HideHandElectrofor(Ref<GameObject> hand) {

@@ -5,9 +5,9 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ball/BallFixture.h"
-#include "game/ball/BallHooks.h"
 #include "game/ball/Enemy.h"
 #include "game/ball/PowerBar.h"
+#include "game/mechanisms/PlaneObj.h"
 
 namespace {
 
@@ -74,14 +74,13 @@ struct HoldCase {
 };
 
 TEST_F(BallEndTest, AHeldSlowBallIsNeverExpired) {
-  GameObject* plane = nullptr;
   const HoldCase cases[] = {
       {"held by a prop", [](BallEndTest&, Ball& b) { b.BallSleeped = true; }},
       {"ball infinity", [](BallEndTest& t, Ball&) { t.stats()->infinityApplied = true; }},
       {"plane bonus active",
-       [&plane](BallEndTest&, Ball&) {
-         plane = GameObject::Create("Plane");
-         BallHooks::findPlaneObject = [&plane] { return plane; };
+       [](BallEndTest&, Ball&) {
+         PlaneObj* plane = GameObject::Create("Plane")->AddComponent<PlaneObj>();
+         plane->PlaneActivate(true);
        }},
   };
   for (const HoldCase& c : cases) {

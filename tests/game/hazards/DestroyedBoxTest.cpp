@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hazards/AnimatedVisualBox.h"
@@ -16,6 +17,7 @@
 #include "game/hazards/SideBehaviour.h"
 #include "game/hazards/SwitchedParticle.h"
 #include "game/level/PlayerStats.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 #include "support/PropTableFixture.h"
 
 namespace {
@@ -55,6 +57,19 @@ class DestroyedBoxTest : public PropTableFixture {
     return n;
   }
 };
+
+TEST_F(DestroyedBoxTest, TheBallsHitHoldsTheAutomaticMagnetOffAndItsPullPassesTheBoxes) {
+  DestroyedBox* box = Box("loose");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(AutoMagnetObj::PtrMagnet.get(), nullptr);
+  Frames(2);  // the boxes turn away from the magnets a frame after their start
+  EXPECT_TRUE(
+      Physics2D::GetIgnoreCollision(box->GetComponent<BoxCollider2D>(), AutoMagnetObj::PtrMagnet->GetAreaCicre()));
+  HitBy(*box, 2.f, false);
+  EXPECT_FALSE(AutoMagnetObj::disableAppear) << "a prop's hit";
+  HitBy(*box, 2.f, true);
+  EXPECT_TRUE(AutoMagnetObj::disableAppear) << "the ball's hit";
+}
 
 TEST_F(DestroyedBoxTest, HitsCountDownShowDamageAndScoreOnlyForTheBall) {
   struct Hit {

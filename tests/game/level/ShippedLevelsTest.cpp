@@ -185,6 +185,15 @@ std::string Tap(const std::string& at) {
 {"cmd":"pointer","action":"up","world":)" +
          at + "}\n";
 }
+// A press and release at a screen point (pixels from the bottom-left of the 540 x 960 window): a HUD
+// widget where the player sees it.
+std::string ScreenTap(int x, int y) {
+  const std::string at = "[" + std::to_string(x) + "," + std::to_string(y) + "]";
+  return R"({"cmd":"pointer","action":"down","screen":)" + at + R"(}
+{"cmd":"frames","n":3}
+{"cmd":"pointer","action":"up","screen":)" +
+         at + "}\n" + R"({"cmd":"frames","n":3})" + "\n";
+}
 // The levels with movers hold their catapult higher: its whole pull circle stays in the field.
 std::string MoverShot(const std::string& pull) {
   return R"({"cmd":"pointer","action":"down","world":[0,-2.6]}
@@ -214,7 +223,21 @@ std::string CloseHelpCard() {
          "\n";
 }
 const std::string kScore = "#manager:PlayerStats.currScore";
+const std::string kAutoMagnetState = "#automagnet/AutoMagnet:AutoMagnetObj.currentState";
+// The HUD's electrofor slider wound from end to end, swings times, a swing every 8 frames (screen
+// pixels of the 540 x 960 window, y up).
+std::string WindElectrofor(int swings) {
+  std::string s = R"({"cmd":"pointer","action":"down","screen":[373,154]})"
+                  "\n" +
+                  Frames(2);
+  for (int i = 0; i < swings; ++i)
+    s += std::string(R"({"cmd":"pointer","action":"move","screen":[)") + (i % 2 == 0 ? "506" : "373") + ",154]}\n" +
+         Frames(8);
+  return s + R"({"cmd":"pointer","action":"up","screen":[373,154]})" + "\n";
+}
 const std::string kScreen = "#menu:GameMenu.CurrentMenuState";
+const std::string kPlaneButton = "@HudContainerScript.buttonPlane.gameObject.active";
+const std::string kPlaneSlider = "@HudContainerScript.sliderPlane.gameObject.active";
 // The punches of the velocity level's rally: frames after the shot (then after each punch) and the
 // glove tapped, its two-frame press included.
 std::string Rally() {
@@ -414,6 +437,39 @@ INSTANTIATE_TEST_SUITE_P(
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.55,-4.0]") + Wait(9) +
                           Get(kScore) + MoverShot("[-0.55,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
                       {0, true, 25, 100, 150, "LevelCompleteScreen"}},
+        // A straight shot bounces between the spring pads for ever; the automatic magnet flies in
+        // beside it and pulls the ball into the fifty.
+        PropLevelCase{"automagnet",
+                      BuildIndexOf("level_automagnet"),
+                      Wait(7) + MoverShot("[0,-3.5]") + Wait(3) + Get(kScore) + Get(kAutoMagnetState) + Wait(7) +
+                          Get(kAutoMagnetState) + Wait(8) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, "hide", "activative", 50, "LevelCompleteScreen"}},
+        // The downdraught keeps a straight shot bouncing on the bottom pad, where no magnet comes by
+        // itself; winding the electrofor summons it, and its strong pull takes the ball to the fifty.
+        PropLevelCase{"electrofor",
+                      BuildIndexOf("level_electrofor"),
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(1.2f) + Get(kScore) + Get(kAutoMagnetState) +
+                          WindElectrofor(40) + Get(kAutoMagnetState) + Wait(4) + Get(kScore) + Wait(90) + Get(kScreen),
+                      {0, "hide", "activative", 50, "LevelCompleteScreen"}},
+        // The plane hole offers the plane; a straight shot stops far below the hundred. The plane
+        // button shows the slider, the slider let go in the middle arms the plane, and the same
+        // straight shot, met by the plane flying down its column, is sped up into the hundred.
+        PropLevelCase{"plane",
+                      BuildIndexOf("level_plane"),
+                      Wait(7) + MoverShot("[0.921,-4.162]") + Wait(5) + Get(kScore) + Get(kPlaneButton) +
+                          MoverShot("[0,-4.5]") + Wait(8) + Get(kScore) + ScreenTap(67, 128) + Get(kPlaneSlider) +
+                          ScreenTap(309, 78) + Get("#plane.active") + MoverShot("[0,-4.5]") + Wait(5) + Get(kScore) +
+                          Wait(60) + Get(kScreen),
+                      {10, true, 10, true, true, 110, "LevelCompleteScreen"}},
+        // Two props together: the lid bounces the straight shot back; the barrel that blows it away
+        // is shut in a room that only the hatch on the left leads to. Through the hatch the ball
+        // drops onto the barrel, and once the lid is gone the straight shot goes in.
+        PropLevelCase{"teleportToTheBarrel",
+                      BuildIndexOf("level_combo"),
+                      Wait(7) + MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.727,-3.812]") +
+                          Frames(150) + Get("#barrel:BarrelObject.ObjectPushed") + Wait(9) + Get(kScore) +
+                          MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
+                      {0, true, 5, 105, "LevelCompleteScreen"}},
         // The handle dragged up raises the columns, which turn the straight shot into the hundred;
         // dragged down, they sink and the same shot passes on to the fifty at the top.
         PropLevelCase{"gates",

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/GameConditions.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 #include "game/mechanisms/BoxHand.h"
 #include "game/mechanisms/BoxHandBut.h"
 #include "game/mechanisms/MoverFixture.h"
@@ -120,6 +121,7 @@ TEST_F(BoxHandTest, APunchCarriesTheBallAlongTheLineToItsTarget) {
   EXPECT_LT(AngleTo(ball->velocity(), ball->position(), {2.2f, 3.f}), 10.f) << "let go heading for the target";
   EXPECT_GT(ball->velocity().magnitude(), 4.f) << "at least as fast as PowerSideAdd, nearly";
   EXPECT_NEAR(ball->position().y, 3.f, 0.1f);
+  EXPECT_TRUE(AutoMagnetObj::disableAppear) << "a carry holds the automatic magnet off";
 }
 
 TEST_F(BoxHandTest, WithoutCarryingAPunchPushesTheBallOnceTowardsTheTarget) {
@@ -135,6 +137,7 @@ TEST_F(BoxHandTest, WithoutCarryingAPunchPushesTheBallOnceTowardsTheTarget) {
   EXPECT_GT(ball->velocity().y, 0.f);
   Seconds(1.6f);
   EXPECT_FALSE(hand->counterToCollisions) << "settled after 1.5 s";
+  EXPECT_FALSE(AutoMagnetObj::disableAppear) << "a push towards a target leaves the automatic magnet alone";
 }
 
 TEST_F(BoxHandTest, WithoutATargetAPunchThrowsTheBallSideways) {
@@ -150,6 +153,7 @@ TEST_F(BoxHandTest, WithoutATargetAPunchThrowsTheBallSideways) {
   Seconds(0.1f);
   EXPECT_GT(ball->velocity().x, 1.f) << "thrown the way PowerSideAdd points";
   EXPECT_FALSE(hand->HandledBallStateActive);
+  EXPECT_TRUE(AutoMagnetObj::disableAppear) << "the throw holds the automatic magnet off";
 }
 
 // In a velocity level each carry is reported, a hit while the target is a velocity target calls

@@ -19,9 +19,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ball/Ball.h"
+#include "game/mechanisms/AutoMagnetObj.h"
 #include "game/mechanisms/MagnetBut.h"
 #include "game/mechanisms/MagnetObj.h"
-#include "game/mechanisms/MechanismHooks.h"
 #include "support/PropTableFixture.h"
 
 namespace {
@@ -155,19 +155,18 @@ TEST_F(MagnetTest, TheDampingSlowsOnlyMotionAgainstTheWorkingDirection) {
 }
 
 TEST_F(MagnetTest, ABallEnteringDuringAWaveStopsTheAutomaticMagnetsAppearing) {
-  int calls = 0;
-  MechanismHooks::disableAutoMagnetAppear = [&] { ++calls; };
   magnet->pushByUser();
   Ball({1.5f, 0.f});
   Frames(2);
-  EXPECT_EQ(calls, 1) << "once, though both of the ball's circles entered";
+  EXPECT_TRUE(AutoMagnetObj::disableAppear);
+  AutoMagnetObj::disableAppear = false;
   Seconds(2.f);
   Rigidbody2D* late = Ball({1.5f, 0.5f});
   MagnetObj* watcher = Magnet("watcher");
   late->SetPosition({21.5f, 0.f});  // into an area that is on between waves
   Frames(2);
   EXPECT_FALSE(watcher->MagnetInUse);
-  EXPECT_EQ(calls, 1) << "no wave ran when it entered";
+  EXPECT_FALSE(AutoMagnetObj::disableAppear) << "no wave ran when it entered";
 }
 
 TEST_F(MagnetTest, HidingTheMagnetMidWaveLeavesItReadyForTheNextOne) {

@@ -12,7 +12,6 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/GamePauseContainer.h"
 #include "game/menus/HudContainerScript.h"
-#include "game/menus/MenuHooks.h"
 #include "game/progress/PlayerPrefsHook.h"
 #include "support/EngineFixture.h"
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/localisation/Localisation.h"
+#include "game/mechanisms/PlaneObj.h"
 #include "game/menus/HudRefresh.h"
 #include "game/menus/MenuFixture.h"
 
@@ -120,7 +121,7 @@ TEST_F(PauseOptionsTest, TheHudShowsScoreTimeAndPlanesFromTheLevel) {
   auto* planes = GameObject::Create("Planes")->AddComponent<Text>();
   planes->gameObject().SetActive(false);
   rules->maxPlanePush = 2;
-  MenuHooks::activationPlaneCount = [] { return 3; };
+  PlaneObj::activationPlaneCount = 3;
   HudRefresh::PlaneCounter(planes);
   EXPECT_TRUE(planes->gameObject().activeSelf());
   EXPECT_EQ(planes->text, "-1X") << "more planes than allowed shows a negative count";

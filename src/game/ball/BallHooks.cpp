@@ -1,5 +1,0 @@
-#include "game/ball/BallHooks.h"
-
-#include "engine/core/RunStatics.h"
-
-HOLESHOT_RUN_STATICS(BallHooks);

@@ -1,5 +1,0 @@
-#include "game/level/LevelHooks.h"
-
-#include "engine/core/RunStatics.h"
-
-HOLESHOT_RUN_STATICS(LevelHooks);
