@@ -11,44 +11,23 @@ the target is reached, the restart question (R), the pause screen with its key h
 the arrow keys, the game-over reason, the level select after two wins and its locked-level note,
 the scores of one level, the options and the reset question, and the end of the game.
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
+
+from game_window import GameWindow
 
 LEVEL_INPUT = "/Menu/LevelCompleteContainer/Content/Panel/NameInput:InputField"
 LEVEL_BUTTONS = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton"
 
 
-class Game:
+class Game(GameWindow):
     def __init__(self, binary, shots, lang, size):
         self.shots, self.lang = shots, lang
         self.suffix = lang if size is None else f"{size[0]}x{size[1]}_{lang}"
-        data = os.path.join(shots, "data-" + lang)
-        shutil.rmtree(data, ignore_errors=True)
-        env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
-                   LC_ALL="ru_RU.UTF-8" if lang == "ru" else "en_GB.UTF-8")
         sized = [] if size is None else ["--window-size", f"{size[0]}x{size[1]}"]
-        self.proc = subprocess.Popen([binary, "run", "-", "--window", "--data-dir", data] + sized, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, env=env, bufsize=1)
-
-    def cmd(self, **command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        if not answer.get("ok"):
-            raise SystemExit(f"{command} failed: {answer}")
-        return answer
-
-    def get(self, path):
-        return self.cmd(cmd="get", path=path).get("value")
-
-    def call(self, path, method, *args):
-        self.cmd(cmd="call", path=path, method=method, args=list(args))
-
-    def frames(self, n):
-        self.cmd(cmd="frames", n=n)
+        super().__init__(binary, os.path.join(shots, "data-" + lang), sized,
+                         {"LC_ALL": "ru_RU.UTF-8" if lang == "ru" else "en_GB.UTF-8"})
 
     def tap(self, key):
         self.cmd(cmd="key", key=key, down=True)
@@ -71,10 +50,6 @@ class Game:
         self.call(LEVEL_INPUT, "SetText", "Ann")
         self.call("#menu:GameMenu", "ContinueLevelButton")
         self.frames(2)
-
-    def close(self):
-        self.proc.stdin.close()
-        self.proc.wait()
 
 
 def run(binary, shots, lang, size):

@@ -8,38 +8,16 @@ intro, play with the HUD, two shots, the level won by time with a name entered -
 by time, the continue offer accepted, the house advertisement, play resumed with half the time.
 The data folder is a fresh one inside SHOTS_DIR, so every run starts as a new player.
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
 
+from game_window import GameWindow
 
-class Game:
+
+class Game(GameWindow):
     def __init__(self, binary, shots):
         self.shots = shots
-        data = os.path.join(shots, "data")
-        shutil.rmtree(data, ignore_errors=True)
-        env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-        self.proc = subprocess.Popen([binary, "run", "-", "--window", "--data-dir", data], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, env=env, bufsize=1)
-
-    def cmd(self, **command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        if not answer.get("ok"):
-            raise SystemExit(f"{command} failed: {answer}")
-        return answer
-
-    def get(self, path):
-        return self.cmd(cmd="get", path=path).get("value")
-
-    def frames(self, n):
-        self.cmd(cmd="frames", n=n)
-
-    def seconds(self, t):
-        self.cmd(cmd="seconds", t=t)
+        super().__init__(binary, os.path.join(shots, "data"))
 
     def shot(self, name, note=""):
         self.cmd(cmd="screenshot", file=os.path.join(self.shots, name + ".png"))
@@ -113,8 +91,7 @@ def main():
     game.shot("13_advertisement", f"screen {game.screen()}, clock {game.get('#manager:PlayerStats.time'):.1f} of {limit}")
     game.seconds(6)
     game.shot("14_play_resumed", f"screen {game.screen()}, clock {game.get('#manager:PlayerStats.time'):.1f}")
-    game.proc.stdin.close()
-    game.proc.wait()
+    game.close()
 
 
 if __name__ == "__main__":

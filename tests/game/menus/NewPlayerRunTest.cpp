@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/RunBinary.h"
+#include "support/ScenarioRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using namespace scenario;
 
 const std::string kLevelButtons = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
 
@@ -26,24 +27,8 @@ class NewPlayerRunTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::vector<json> Run(const std::string& locale, const std::vector<json>& commands) {
-    std::string input;
-    for (auto& c : commands) input += c.dump() + "\n";
-    BinaryResult r = RunHoleshot("run - --data-dir " + dir.string(), input, "LC_ALL=" + locale);
-    std::vector<json> answers;
-    for (auto& line : r.lines) answers.push_back(json::parse(line, nullptr, false));
-    EXPECT_EQ(answers.size(), commands.size());
-    for (std::size_t i = 0; i < answers.size(); ++i)
-      EXPECT_TRUE(answers[i].value("ok", false)) << commands[i].dump() << " -> " << answers[i].dump();
-    return answers;
+    return scenario::Run(dir, commands, locale);
   }
-  static json Get(const std::string& path) { return {{"cmd", "get"}, {"path", path}}; }
-  static json Call(const std::string& path, const std::string& method, json args = json::array()) {
-    return {{"cmd", "call"}, {"path", path}, {"method", method}, {"args", std::move(args)}};
-  }
-  static json Set(const std::string& path, json value) { return {{"cmd", "set"}, {"path", path}, {"value", value}}; }
-  static json Load(int index) { return {{"cmd", "load"}, {"index", index}}; }
-  static json Frames(int n) { return {{"cmd", "frames"}, {"n", n}}; }
-  static json Seconds(float t) { return {{"cmd", "seconds"}, {"t", t}}; }
   static json Interactable(int level) { return Get(kLevelButtons + std::to_string(level) + ":Button.interactable"); }
 
   fs::path dir;
