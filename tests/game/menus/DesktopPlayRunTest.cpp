@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-using namespace scenario;
 
 const std::string kDesktopLevelButtons =
     "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
@@ -26,7 +25,7 @@ const std::string kKeptHud = "GameMenu::HudContainerScriptStatic";
 
 /// The real game over the shipped content, driven as a desktop player drives it: keys, the right
 /// mouse button, the screens around a level. One data folder per test, fresh.
-class DesktopPlayRunTest : public ::testing::Test {
+class DesktopPlayRunTest : public ::testing::Test, protected ScenarioCommands {
  protected:
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) / ("holeshot-desktop-" + std::to_string(getpid()) + "-" +
@@ -36,7 +35,7 @@ class DesktopPlayRunTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::vector<json> Run(const std::vector<json>& commands, const std::string& locale = "en_GB.UTF-8") {
-    return scenario::Run(dir, commands, locale);
+    return ScenarioCommands::Run(dir, commands, locale);
   }
   static json Key(const std::string& key, bool down) { return {{"cmd", "key"}, {"key", key}, {"down", down}}; }
   static json Pointer(const std::string& action, json screen, int button = 0) {

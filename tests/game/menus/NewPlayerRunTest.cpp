@@ -12,13 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-using namespace scenario;
 
 const std::string kLevelButtons = "/Menu/LevelSelectContainer/Content/Panel/Scroll/LevelSelectContent/LevelButton";
 
 /// Runs of the real game over the shipped content and one data folder, as a new player's first
 /// and second start.
-class NewPlayerRunTest : public ::testing::Test {
+class NewPlayerRunTest : public ::testing::Test, protected ScenarioCommands {
  protected:
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) / ("holeshot-new-player-" + std::to_string(getpid()));
@@ -27,7 +26,7 @@ class NewPlayerRunTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::vector<json> Run(const std::string& locale, const std::vector<json>& commands) {
-    return scenario::Run(dir, commands, locale);
+    return ScenarioCommands::Run(dir, commands, locale);
   }
   static json Interactable(int level) { return Get(kLevelButtons + std::to_string(level) + ":Button.interactable"); }
 
