@@ -1,6 +1,6 @@
 # Writes the CTest file of the test binary: one test per GoogleTest suite (all of the suite's tests
 # in one process, in their order), instead of one process per test. Run after each link of the
-# binary. Inputs: TEST_EXECUTABLE, CTEST_FILE, DATA_DIR, SOUND_CACHE, TEST_FIXTURE.
+# binary. Inputs: TEST_EXECUTABLE, CTEST_FILE, DATA_DIR, SOUND_CACHE, TEST_FIXTURE, TMP_DIR.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -25,7 +25,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(environment SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOLESHOT_DATA_DIR=${DATA_DIR}
-  HOLESHOT_SOUND_CACHE=${SOUND_CACHE})
+  HOLESHOT_SOUND_CACHE=${SOUND_CACHE} TMPDIR=${TMP_DIR} TEST_TMPDIR=${TMP_DIR}/)
 set(content "")
 foreach(suite IN LISTS suites)
   # The longest suites start first (COST), so that a short run does not end waiting on one of them.

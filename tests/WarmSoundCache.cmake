@@ -1,7 +1,9 @@
 # Empties the tests' shared sound cache and renders the clips of the shipped content and of the
 # test fixtures into it once, so that every test process reads them instead of rendering them.
-# Inputs: CACHE_DIR, DATA_DIR, HOLESHOT_BINARY, CONTENT_DIR, FIXTURES_DIR.
-file(REMOVE_RECURSE "${CACHE_DIR}" "${DATA_DIR}")
+# It also empties the folder the tests write their temporary files into.
+# Inputs: CACHE_DIR, TMP_DIR, DATA_DIR, HOLESHOT_BINARY, CONTENT_DIR, FIXTURES_DIR.
+file(REMOVE_RECURSE "${CACHE_DIR}" "${DATA_DIR}" "${TMP_DIR}")
+file(MAKE_DIRECTORY "${TMP_DIR}")
 set(ENV{HOLESHOT_SOUND_CACHE} "${CACHE_DIR}")
 foreach(content IN ITEMS "${CONTENT_DIR}" "${FIXTURES_DIR}")
   execute_process(
