@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 
 class BuildList;
-class Scene;
+class Camera;
 
 /// Checks of a scene's layout that a game registers with `holeshot check`: a scene that loads can
 /// still be unfair in play (a pull that reaches a wall, holes too close for their coins). Each rule
@@ -24,6 +26,25 @@ class ContentRules final {
   static bool Add(Rule rule);
   /// Runs every registered rule over one scene.
   static void Run(const Subject& subject, std::vector<std::string>& warnings);
+
+  /// Every component of type T on the scene's active objects, in scene order.
+  template <class T>
+  static std::vector<T*> AllOf(const Scene& scene) {
+    std::vector<T*> out;
+    for (const auto& root : scene.roots())
+      for (T* c : root->GetComponentsInChildren<T>()) out.push_back(c);
+    return out;
+  }
+  template <class T>
+  static T* FirstOf(const Scene& scene) {
+    for (const auto& root : scene.roots())
+      if (T* c = root->template GetComponentInChildren<T>()) return c;
+    return nullptr;
+  }
+  /// The camera the player looks through: the first tagged "MainCamera".
+  static const Camera* MainCamera(const Scene& scene);
+  /// An object as warnings name it: its name in quotes, and its scene id if it has one.
+  static std::string Named(const GameObject& object);
 
  private:
   static std::vector<Rule>& Rules();

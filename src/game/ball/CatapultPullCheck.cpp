@@ -22,10 +22,6 @@ namespace {
 constexpr float kLongestPull = 2.f;  // the largest maxDragDistance any level can have
 constexpr float kViewAspect = 540.f / 960.f;
 
-std::string Named(const GameObject& object) {
-  return "\"" + object.name() + "\"" + (object.sceneId.empty() ? "" : " (#" + object.sceneId + ")");
-}
-
 std::string Number(float v) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(2) << v;
@@ -81,23 +77,12 @@ std::vector<const GameObject*> PassedThrough(const Ball& ball, const std::vector
   return out;
 }
 
-template <class T>
-std::vector<T*> AllOf(const Scene& scene) {
-  std::vector<T*> out;
-  for (const auto& root : scene.roots())
-    for (T* c : root->GetComponentsInChildren<T>()) out.push_back(c);
-  return out;
-}
-
 void CheckView(const Scene& scene, const std::string& file, const std::string& catapult, Vec2 hook, float reach,
                std::vector<std::string>& warnings) {
-  GameObject* cameraObject = nullptr;
-  for (Camera* camera : AllOf<Camera>(scene))
-    if (camera->gameObject().tag() == "MainCamera") cameraObject = &camera->gameObject();
-  if (!cameraObject) return;
-  const Camera& camera = *cameraObject->GetComponent<Camera>();
-  Vec2 centre = cameraObject->transform().position();
-  float halfHeight = camera.orthographicSize;
+  const Camera* camera = ContentRules::MainCamera(scene);
+  if (!camera) return;
+  Vec2 centre = camera->transform().position();
+  float halfHeight = camera->orthographicSize;
   float halfWidth = halfHeight * kViewAspect;
   bool inside = hook.x - reach >= centre.x - halfWidth && hook.x + reach <= centre.x + halfWidth &&
                 hook.y - reach >= centre.y - halfHeight && hook.y + reach <= centre.y + halfHeight;
@@ -123,8 +108,8 @@ float CatapultPullCheck::DistanceToSolid(const GameObject& object, Vec2 point) {
 }
 
 void CatapultPullCheck::Run(const ContentRules::Subject& subject, std::vector<std::string>& warnings) {
-  std::vector<MainPlayer*> catapults = AllOf<MainPlayer>(subject.scene);
-  for (Ball* ball : AllOf<Ball>(subject.scene)) {
+  std::vector<MainPlayer*> catapults = ContentRules::AllOf<MainPlayer>(subject.scene);
+  for (Ball* ball : ContentRules::AllOf<Ball>(subject.scene)) {
     if (!ball->hook) continue;
     const GameObject& hookObject = ball->hook->gameObject();
     Vec2 hook = hookObject.transform().position();
@@ -135,7 +120,7 @@ void CatapultPullCheck::Run(const ContentRules::Subject& subject, std::vector<st
     const GameObject* catapultObject = &hookObject;
     for (MainPlayer* c : catapults)
       if (InTree(hookObject, &c->gameObject())) catapultObject = &c->gameObject();
-    const std::string catapult = Named(*catapultObject);
+    const std::string catapult = ContentRules::Named(*catapultObject);
     std::vector<const GameObject*> passed = PassedThrough(*ball, catapults);
     for (const auto& root : subject.scene.roots())
       root->VisitTree([&](GameObject& g) {
@@ -144,8 +129,9 @@ void CatapultPullCheck::Run(const ContentRules::Subject& subject, std::vector<st
         float d = DistanceToSolid(g, hook);
         if (d >= 0.f && d < reach)
           warnings.push_back(subject.file + ": catapult " + catapult + ": the pull circle (radius " + Number(reach) +
-                             " around the hook at " + Number(hook.x) + ", " + Number(hook.y) + ") meets " + Named(g) +
-                             ", " + Number(d) + " from the hook: a full pull puts the ball inside it");
+                             " around the hook at " + Number(hook.x) + ", " + Number(hook.y) + ") meets " +
+                             ContentRules::Named(g) + ", " + Number(d) +
+                             " from the hook: a full pull puts the ball inside it");
         return true;
       });
     CheckView(subject.scene, subject.file, catapult, hook, reach, warnings);

@@ -22,19 +22,11 @@ namespace {
 // The shape every level is laid out for; wider windows only add margins beside it.
 constexpr Vec2 kTopBarView{540.f, 960.f};
 
-template <class T>
-T* FirstOf(const Scene& scene, bool (*accept)(const T&)) {
-  for (const auto& root : scene.roots())
-    for (T* c : root->GetComponentsInChildren<T>())
-      if (accept(*c)) return c;
-  return nullptr;
-}
-
 /// The highest line the player ever sees: the camera's top edge, or the top of the level's bounds
 /// on a level tall enough for the camera to follow the ball up there.
 float HighestViewTop(const Scene& scene, const Camera& camera) {
   float top = camera.transform().position().y + camera.orthographicSize;
-  auto* moving = FirstOf<CameraMoving>(scene, [](const CameraMoving&) { return true; });
+  auto* moving = ContentRules::FirstOf<CameraMoving>(scene);
   if (!moving || !moving->ObjectBounds) return top;
   auto* box = moving->ObjectBounds->GetComponent<BoxCollider2D>();
   if (!box) return top;
@@ -53,9 +45,6 @@ float HoleReach(const BaseHoleObject& hole) {
   return circle->radius * std::max(std::abs(s.x), std::abs(s.y));
 }
 
-std::string TopBarName(const GameObject& object) {
-  return "\"" + object.name() + "\"" + (object.sceneId.empty() ? "" : " (#" + object.sceneId + ")");
-}
 }  // namespace
 
 float HoleTopBarCheck::BarDepth(const GameObject& hud, float viewHeight) {
@@ -75,19 +64,18 @@ float HoleTopBarCheck::BarDepth(const GameObject& hud, float viewHeight) {
 }
 
 void HoleTopBarCheck::Run(const ContentRules::Subject& subject, std::vector<std::string>& warnings) {
-  auto* camera = FirstOf<Camera>(subject.scene, [](const Camera& c) { return c.gameObject().tag() == "MainCamera"; });
-  auto* hud = FirstOf<HudContainerScript>(subject.scene, [](const HudContainerScript&) { return true; });
+  const Camera* camera = ContentRules::MainCamera(subject.scene);
+  auto* hud = ContentRules::FirstOf<HudContainerScript>(subject.scene);
   if (!camera || !hud) return;
   const float depth = BarDepth(hud->gameObject(), 2.f * camera->orthographicSize);
   const float lowestCovered = HighestViewTop(subject.scene, *camera) - depth;
-  for (const auto& root : subject.scene.roots())
-    for (BaseHoleObject* hole : root->GetComponentsInChildren<BaseHoleObject>()) {
-      Vec2 at = hole->transform().position();
-      if (at.y + HoleReach(*hole) <= lowestCovered) continue;
-      std::ostringstream line;
-      line << std::fixed << std::setprecision(2) << subject.file << ": hole " << TopBarName(hole->gameObject())
-           << " at " << at.x << ", " << at.y << " reaches under the HUD's top bar (below " << lowestCovered
-           << " at the highest view): the player cannot see it";
-      warnings.push_back(line.str());
-    }
+  for (BaseHoleObject* hole : ContentRules::AllOf<BaseHoleObject>(subject.scene)) {
+    Vec2 at = hole->transform().position();
+    if (at.y + HoleReach(*hole) <= lowestCovered) continue;
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(2) << subject.file << ": hole " << ContentRules::Named(hole->gameObject())
+         << " at " << at.x << ", " << at.y << " reaches under the HUD's top bar (below " << lowestCovered
+         << " at the highest view): the player cannot see it";
+    warnings.push_back(line.str());
+  }
 }
