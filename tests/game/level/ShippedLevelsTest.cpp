@@ -437,6 +437,15 @@ INSTANTIATE_TEST_SUITE_P(
                           MoverShot("[0,-4.0]") + Wait(9) + Get(kScore) + MoverShot("[0.55,-4.0]") + Wait(9) +
                           Get(kScore) + MoverShot("[-0.55,-4.0]") + Wait(9) + Get(kScore) + Wait(60) + Get(kScreen),
                       {0, true, 25, 100, 150, "LevelCompleteScreen"}},
+        // A shot up to the right knocks the pump's left valve off, and the bush grows out of its water
+        // with three crystals. Which crystals the next shots take depends on the bush's random throw,
+        // so the win is left to the level's recorded solution.
+        PropLevelCase{"pumpBush",
+                      BuildIndexOf("level_pumpbush"),
+                      Wait(7) + Get("#grownBush:AppearedBush.appeared") + MoverShot("[-0.5,-3.9]") + Wait(9) +
+                          Get("#pump:WaterpumpObject.objectState") + Get("#grownBush:AppearedBush.appeared") +
+                          Get("#bushCrystals.active"),
+                      {false, "LeftDestroyed", true, true}},
         // A straight shot bounces between the spring pads for ever; the automatic magnet flies in
         // beside it and pulls the ball into the fifty.
         PropLevelCase{"automagnet",
