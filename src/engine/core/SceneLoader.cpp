@@ -369,8 +369,9 @@ void SceneLoader::AddComponents(GameObject& obj, const json& list, const std::st
 }
 
 bool SceneLoader::RunFieldTasks() {
+  FieldCollector fields;  // one list for every component, so that it grows only a few times a load
   for (auto& task : tasks_) {
-    FieldCollector fields;
+    fields.fields.clear();
     task.component->Reflect(fields);
     std::vector<ValueError> errs;
     ValueCodec::DecodeFields(fields.fields, *task.entry, task.scope, task.pointer, errs, {"type"});
