@@ -36,7 +36,7 @@ struct DocumentStore {
   }
 };
 
-DocumentStore& Store() {
+DocumentStore& KeptDocuments() {
   static DocumentStore store;
   return store;
 }
@@ -45,7 +45,7 @@ DocumentStore& Store() {
 std::shared_ptr<const nlohmann::json> JsonDocuments::Read(const std::filesystem::path& file, std::string& error) {
   std::string text;
   if (!JsonText::ReadText(file, text, error)) return nullptr;
-  DocumentStore& store = Store();
+  DocumentStore& store = KeptDocuments();
   std::string key = file.lexically_normal().string();
   {
     std::lock_guard lock(store.mutex);
@@ -70,12 +70,12 @@ std::shared_ptr<const nlohmann::json> JsonDocuments::Read(const std::filesystem:
 }
 
 std::size_t JsonDocuments::ParseCount() {
-  std::lock_guard lock(Store().mutex);
-  return Store().parses;
+  std::lock_guard lock(KeptDocuments().mutex);
+  return KeptDocuments().parses;
 }
 
 void JsonDocuments::Clear() {
-  DocumentStore& store = Store();
+  DocumentStore& store = KeptDocuments();
   std::lock_guard lock(store.mutex);
   store.byPath.clear();
   store.bytes = 0;
