@@ -28,6 +28,22 @@ void BM_SynthesiseClipSet(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseClipSet)->Unit(benchmark::kMillisecond);
 
+// The same definitions as start-up renders them on a first run: on SoundLibrary's threads, from
+// an empty memory and no disk cache (its pair is the serial rendering above).
+void BM_SynthesiseClipSetOnThreads(benchmark::State& state) {
+  std::vector<std::string> errors;
+  auto defs = SoundLibrary::Definitions(Sounds(), errors);
+  std::vector<ClipCache::Request> requests;
+  for (auto& d : defs) requests.push_back({&d.json, d.pointer});
+  for (auto _ : state) {
+    ClipCache::ClearMemory();
+    benchmark::DoNotOptimize(ClipCache({}).GetAll(requests, SoundLibrary::kMaxThreads));
+  }
+  ClipCache::ClearMemory();
+  state.counters["clips"] = static_cast<double>(defs.size());
+}
+BENCHMARK(BM_SynthesiseClipSetOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Start-up of later runs: every clip read back from the disk cache.
 void BM_LoadClipSetFromDiskCache(benchmark::State& state) {
   fs::path cache = fs::temp_directory_path() / "holeshot-audio-bench-cache";

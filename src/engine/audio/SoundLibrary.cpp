@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "engine/audio/ClipCache.h"
 #include "engine/core/JsonText.h"
@@ -50,22 +51,27 @@ std::vector<SoundLibrary::Definition> SoundLibrary::Definitions(const std::files
 std::vector<std::shared_ptr<const AudioClip>> SoundLibrary::Load(const std::filesystem::path& dir,
                                                                  const std::filesystem::path& cacheDir,
                                                                  std::vector<std::string>& errors) {
-  ClipCache cache(cacheDir);
+  std::vector<Definition> defs = Definitions(dir, errors);
+  std::vector<ClipCache::Request> requests;
+  for (auto& d : defs) requests.push_back({&d.json, d.pointer});
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+  std::vector<ClipCache::Outcome> outcomes = ClipCache(cacheDir).GetAll(requests, threads);
+
   std::vector<std::shared_ptr<const AudioClip>> clips;
   std::set<std::string> names;
-  for (auto& d : Definitions(dir, errors)) {
-    try {
-      auto clip = cache.Get(d.json, d.pointer);
-      if (!names.insert(clip->name()).second) {
-        errors.push_back(d.file.string() + ": " + (d.pointer.empty() ? "/" : d.pointer) + "/name: a clip named \"" +
-                         clip->name() + "\" exists already; the first is kept");
-        continue;
-      }
-      clips.push_back(std::move(clip));
-    } catch (const std::exception& e) {
-      // SynthError names the JSON pointer; anything else is a fault of the reader, still not fatal.
-      errors.push_back(d.file.string() + ": " + e.what());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const Definition& d = defs[i];
+    if (!outcomes[i].clip) {
+      errors.push_back(d.file.string() + ": " + outcomes[i].error);
+      continue;
     }
+    const auto& clip = outcomes[i].clip;
+    if (!names.insert(clip->name()).second) {
+      errors.push_back(d.file.string() + ": " + (d.pointer.empty() ? "/" : d.pointer) + "/name: a clip named \"" +
+                       clip->name() + "\" exists already; the first is kept");
+      continue;
+    }
+    clips.push_back(clip);
   }
   return clips;
 }

@@ -10,28 +10,38 @@
 using nlohmann::json;
 
 namespace {
-/// A first pass over the text that builds nothing: it stops at the first value nested too deep or
-/// number out of range, and knows the JSON pointer of the place.
-class LimitCheck final : public nlohmann::json_sax<json> {
+/// Builds the document in the same pass that holds the text to the limits: it stops at the first
+/// value nested too deep or number out of range, and knows the JSON pointer of the place. The
+/// building is the library's own (what json::parse builds with), so the document is the same.
+class CheckedBuilder final {
  public:
+  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  explicit CheckedBuilder(json& out) : dom_(out, false) {}
+
   std::string error;
 
-  bool null() override { return Value(); }
-  bool boolean(bool) override { return Value(); }
-  bool number_integer(number_integer_t) override { return Value(); }
-  bool number_unsigned(number_unsigned_t) override { return Value(); }
-  bool number_float(number_float_t, const string_t&) override { return Value(); }
-  bool string(string_t&) override { return Value(); }
-  bool binary(binary_t&) override { return Value(); }
-  bool start_object(std::size_t) override { return Open(false); }
-  bool key(string_t& k) override {
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool b) { return Value() && dom_.boolean(b); }
+  bool number_integer(number_integer_t n) { return Value() && dom_.number_integer(n); }
+  bool number_unsigned(number_unsigned_t n) { return Value() && dom_.number_unsigned(n); }
+  bool number_float(number_float_t n, const string_t& s) { return Value() && dom_.number_float(n, s); }
+  bool string(string_t& s) { return Value() && dom_.string(s); }
+  bool binary(binary_t& b) { return Value() && dom_.binary(b); }
+  bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
+  bool key(string_t& k) {
     frames_.back().key = k;
-    return true;
+    return dom_.key(k);
   }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(true); }
-  bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
+  bool end_object() { return Close() && dom_.end_object(); }
+  bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
+  bool end_array() { return Close() && dom_.end_array(); }
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
     // 406 is the number that overflows a double; the others are syntax errors.
     if (e.id == 406)
       error = Where() + "the number " + token + " does not fit a double";
@@ -73,26 +83,33 @@ class LimitCheck final : public nlohmann::json_sax<json> {
     return Value();
   }
 
+  Dom dom_;
   std::vector<Frame> frames_;
 };
 }  // namespace
 
 bool JsonText::Parse(std::string_view text, json& out, std::string& error) {
-  LimitCheck check;
+  json built;
+  CheckedBuilder builder(built);
   try {
-    if (!json::sax_parse(text, &check)) {
-      error = check.error.empty() ? "not valid JSON" : check.error;
+    if (!json::sax_parse(text, &builder)) {
+      error = builder.error.empty() ? "not valid JSON" : builder.error;
       return false;
     }
-    out = json::parse(text);
   } catch (const json::exception& e) {
     error = std::string("not valid JSON: ") + e.what();
     return false;
   }
+  out = std::move(built);
   return true;
 }
 
 bool JsonText::ReadFile(const std::filesystem::path& file, json& out, std::string& error) {
+  std::string text;
+  return ReadText(file, text, error) && Parse(text, out, error);
+}
+
+bool JsonText::ReadText(const std::filesystem::path& file, std::string& out, std::string& error) {
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) {
@@ -110,5 +127,6 @@ bool JsonText::ReadFile(const std::filesystem::path& file, json& out, std::strin
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  return Parse(buffer.str(), out, error);
+  out = std::move(buffer).str();
+  return true;
 }

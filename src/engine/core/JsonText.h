@@ -20,4 +20,6 @@ class JsonText final {
   static bool Parse(std::string_view text, nlohmann::json& out, std::string& error);
   /// The same for a file; the reason does not repeat the file's name.
   static bool ReadFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+  /// A file's whole text, refused like ReadFile when it cannot be opened or is too large.
+  static bool ReadText(const std::filesystem::path& file, std::string& out, std::string& error);
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/ContentName.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonText.h"
+#include "engine/core/JsonDocuments.h"
 #include "engine/core/LayerNames.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Scene.h"
@@ -95,14 +95,14 @@ void SceneLoader::Error(const std::string& file, const std::string& pointer, con
 
 const json* SceneLoader::LoadJson(const std::filesystem::path& file, const std::string& shownName) {
   std::string key = file.string();
-  if (auto it = jsonCache_.find(key); it != jsonCache_.end()) return it->second.get();
-  auto j = std::make_unique<json>();
+  if (auto it = documents_.find(key); it != documents_.end()) return it->second.get();
   std::string error;
-  if (!JsonText::ReadFile(file, *j, error)) {
+  std::shared_ptr<const json> doc = JsonDocuments::Read(file, error);
+  if (!doc) {
     Error(shownName, "", error);
     return nullptr;
   }
-  return (jsonCache_[key] = std::move(j)).get();
+  return (documents_[key] = std::move(doc)).get();
 }
 
 bool SceneLoader::Build(const std::filesystem::path& file, Scene& scene,
@@ -369,8 +369,9 @@ void SceneLoader::AddComponents(GameObject& obj, const json& list, const std::st
 }
 
 bool SceneLoader::RunFieldTasks() {
+  FieldCollector fields;  // one list for every component, so that it grows only a few times a load
   for (auto& task : tasks_) {
-    FieldCollector fields;
+    fields.fields.clear();
     task.component->Reflect(fields);
     std::vector<ValueError> errs;
     ValueCodec::DecodeFields(fields.fields, *task.entry, task.scope, task.pointer, errs, {"type"});

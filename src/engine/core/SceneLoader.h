@@ -64,7 +64,8 @@ class SceneLoader final {
   std::string Shown(const std::filesystem::path& file) const;
 
   std::filesystem::path contentDir_;
-  std::map<std::string, std::unique_ptr<nlohmann::json>> jsonCache_;
+  // The documents this loader has used, held while the objects built from them are decoded.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> documents_;
   std::vector<std::unique_ptr<Scope>> scopes_;
   std::vector<FieldTask> tasks_;
   std::vector<std::string> errors_;

@@ -120,16 +120,20 @@ std::string ValueCodec::RangeText(const FieldRange& r) {
 }
 
 std::string ValueCodec::Child(const std::string& pointer, const std::string& key) {
-  std::string escaped;
+  // Built for every field a scene sets, so it is made in one piece, in place.
+  std::string child;
+  child.reserve(pointer.size() + 1 + key.size() + 4);
+  child += pointer;
+  child += '/';
   for (char c : key) {
     if (c == '~')
-      escaped += "~0";
+      child += "~0";
     else if (c == '/')
-      escaped += "~1";
+      child += "~1";
     else
-      escaped += c;
+      child += c;
   }
-  return pointer + "/" + escaped;
+  return child;
 }
 
 std::string ValueCodec::Child(const std::string& pointer, std::size_t index) {

@@ -81,4 +81,23 @@ TEST_F(ClipCacheTest, LibraryReportsBrokenFilesAndDuplicateNamesAndKeepsTheRest)
   EXPECT_TRUE(reported("b.json: not valid JSON: [json.exception.parse_error"));
 }
 
+TEST_F(ClipCacheTest, ManyDefinitionsAtOnceGiveWhatOneAtATimeGives) {
+  json other = json::parse(R"({"name": "other", "length": 0.1, "layers": [{"wave": "noise", "filter": "lowpass"}]})");
+  json broken = json::parse(R"({"name": "broken", "layers": []})");
+  ClipCache(dir).Get(other, "");  // on disk from an earlier run
+  ClipCache::ClearMemory();
+  std::vector<ClipCache::Request> requests = {{&def, "/0"}, {&broken, "/1"}, {&other, "/2"}, {&def, "/3"}};
+  auto outcomes = ClipCache(dir).GetAll(requests, 3);
+  ASSERT_EQ(outcomes.size(), 4u);
+  EXPECT_FALSE(outcomes[1].clip);
+  EXPECT_NE(outcomes[1].error.find("/1/length: missing"), std::string::npos) << outcomes[1].error;
+  ASSERT_TRUE(outcomes[0].clip && outcomes[2].clip && outcomes[3].clip);
+  EXPECT_EQ(outcomes[0].clip, outcomes[3].clip) << "one definition, one clip";
+  EXPECT_EQ(outcomes[0].clip, ClipCache(dir).Get(def, "")) << "kept in memory for later requests";
+  ClipCache::ClearMemory();
+  EXPECT_EQ(ClipCache(dir).Get(other, "")->samples(), outcomes[2].clip->samples());
+  EXPECT_EQ(ClipCache(dir).Get(def, "")->samples(), outcomes[0].clip->samples());
+  EXPECT_TRUE(fs::exists(ClipCache(dir).FileOf(ClipCache::KeyOf(def)))) << "rendered clips are kept on disk";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLog.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synthesizer.h"
 
@@ -59,6 +60,23 @@ TEST_F(SynthContentTest, EveryDefinitionRendersToItsLengthWithoutClipping) {
     EXPECT_EQ(clip->frames(), static_cast<std::size_t>(std::llround(stated()[name] * AudioClip::kSampleRate)));
     EXPECT_LE(clip->Peak(), 1.f);
     EXPECT_GT(clip->Peak(), 0.1f) << "audible";
+  }
+}
+
+TEST_F(SynthContentTest, RenderingOnSeveralThreadsGivesTheSerialClipsByteForByte) {
+  std::vector<std::string> errors;
+  auto defs = SoundLibrary::Definitions(std::filesystem::path(HOLESHOT_CONTENT_DIR) / "sounds", errors);
+  std::vector<ClipCache::Request> requests;
+  for (auto& d : defs) requests.push_back({&d.json, d.pointer});
+  ClipCache::ClearMemory();
+  auto outcomes = ClipCache({}).GetAll(requests, 4);
+  ClipCache::ClearMemory();
+  ASSERT_EQ(outcomes.size(), defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    ASSERT_TRUE(outcomes[i].clip) << defs[i].pointer << ": " << outcomes[i].error;
+    const auto& serial = clips().at(outcomes[i].clip->name());
+    EXPECT_EQ(outcomes[i].clip->channels(), serial->channels()) << serial->name();
+    EXPECT_TRUE(outcomes[i].clip->samples() == serial->samples()) << serial->name() << " differs";
   }
 }
 
