@@ -19,6 +19,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "game/ball/Ball.h"
+#include "game/ball/MainPlayer.h"
+#include "game/level/GameManager.h"
 #include "game/menus/GameMenu.h"
 
 class LevelPlayer final {
@@ -94,11 +96,20 @@ class LevelPlayer final {
     return true;
   }
 
-  /// Whether a launched ball is flying (read after the frame).
+  /// Whether a launched ball is flying (read after the frame). The driver's current ball is the
+  /// only one that can be: it gets the next ball only once no launched ball is left, except in a
+  /// level that lets the next ball go while others still move, where the game itself looks at
+  /// every ball, and so does this.
   static bool BallInFlight() {
-    for (Ball* b : Object::FindObjectsOfType<Ball>())
-      if (b->isPushed && !b->isFading) return true;
-    return false;
+    if (GameManager::AllowUserMultiballPush) {
+      for (Ball* b : Object::FindObjectsOfType<Ball>())
+        if (Flying(*b)) return true;
+      return false;
+    }
+    GameManager* driver = GameManager::_Instance.get();
+    GameObject* current = driver ? driver->plBall.get() : nullptr;
+    Ball* ball = current && current->activeInHierarchy() ? current->GetComponent<Ball>() : nullptr;
+    return ball && Flying(*ball);
   }
 
   /// Plays frames until a ball flies free, its catapult's spring let go (at most maxFrames).
@@ -121,10 +132,14 @@ class LevelPlayer final {
       if (Button* button = close->GetComponent<Button>()) button->Press();
   }
 
+  static bool Flying(const Ball& b) { return b.isPushed && !b.isFading; }
+
+  /// The ball in the catapult, as the catapult knows it.
   static Ball* WaitingBall() {
-    for (Ball* b : Object::FindObjectsOfType<Ball>())
-      if (!b->isPushed && b->rb && b->hook) return b;
-    return nullptr;
+    MainPlayer* catapult = MainPlayer::_instance.get();
+    Ball* b = catapult ? catapult->BallObject.get() : nullptr;
+    if (!b || !b->gameObject().activeInHierarchy()) return nullptr;
+    return !b->isPushed && b->rb && b->hook ? b : nullptr;
   }
 
   // Press the waiting ball, pull it back over ten frames, let go; the aim turns a little each shot.

@@ -23,8 +23,13 @@ int Component::ClassIndexOf(const std::type_info& type) {
 }
 
 namespace {
+// Read for every live component whenever the tree changes: a plain pointer, set when the first
+// class is noted (at registration, before any component exists), needs no guard on each read.
+std::vector<unsigned char>* g_frameHooksTable = nullptr;
+
 std::vector<unsigned char>& FrameHooksByClass() {
   static std::vector<unsigned char> hooks;  // per class index: 0 not noted, else the hooks + 8
+  g_frameHooksTable = &hooks;
   return hooks;
 }
 }  // namespace
@@ -38,8 +43,8 @@ void Component::NoteFrameHooks(const std::type_info& type, unsigned hooks) {
 
 unsigned Component::frameHooks() const {
   auto i = static_cast<std::size_t>(classIndex());
-  const auto& table = FrameHooksByClass();
-  return i < table.size() && table[i] != 0 ? table[i] & kAllFrameHooks : kAllFrameHooks;
+  const std::vector<unsigned char>* table = g_frameHooksTable;
+  return table && i < table->size() && (*table)[i] != 0 ? (*table)[i] & kAllFrameHooks : kAllFrameHooks;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -66,14 +66,14 @@ void Engine::Frame(float realDeltaTime) {
   RunFixedSteps();
   for (auto& m : modules_) m->PointerCallbacks();
 
-  Refresh(updateList_);
-  RunStarts(updateList_);
-  for (Component* c : updateList_.updates)
-    if (c->started_ && StillLive(*c, updateList_)) c->Update();
+  Refresh(live_);
+  RunStarts(live_);
+  for (Component* c : live_.updates)
+    if (c->started_ && StillLive(*c, live_)) c->Update();
   RoutineScheduler::Instance().ResumeFrame();
-  Refresh(updateList_);
-  for (Component* c : updateList_.lateUpdates)
-    if (c->started_ && StillLive(*c, updateList_)) c->LateUpdate();
+  Refresh(live_);
+  for (Component* c : live_.lateUpdates)
+    if (c->started_ && StillLive(*c, live_)) c->LateUpdate();
 
   for (auto& m : modules_) m->Render();
   EndOfFrame();
@@ -104,13 +104,17 @@ void Engine::Refresh(LiveList& list) const {
   list.updates.clear();
   list.lateUpdates.clear();
   list.fixedUpdates.clear();
+  bool allStarted = true;
   for (Component* c : list.items) {
     unsigned hooks = c->frameHooks();
     if (hooks & Component::kUpdate) list.updates.push_back(c);
     if (hooks & Component::kLateUpdate) list.lateUpdates.push_back(c);
     if (hooks & Component::kFixedUpdate) list.fixedUpdates.push_back(c);
+    allStarted = allStarted && c->started_;
   }
   list.version = GameObject::treeVersion();
+  // Most changes of the tree add nothing that waits for its Start: the list need not be scanned again.
+  if (allStarted) list.allStarted = list.version;
 }
 
 bool Engine::StillLive(const Component& c, const LiveList& list) {
@@ -134,14 +138,14 @@ void Engine::RunFixedSteps() {
     Time::fixedTime = static_cast<float>(Time::fixedTimeExact);
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    Refresh(fixedList_);
+    Refresh(live_);
     if (!ranStarts) {
       // Start comes before the first FixedUpdate as well as before the first Update.
-      RunStarts(fixedList_);
+      RunStarts(live_);
       ranStarts = true;
     }
-    for (Component* c : fixedList_.fixedUpdates)
-      if (c->started_ && StillLive(*c, fixedList_)) c->FixedUpdate();
+    for (Component* c : live_.fixedUpdates)
+      if (c->started_ && StillLive(*c, live_)) c->FixedUpdate();
     for (auto& m : modules_) m->FixedStep();
     RoutineScheduler::Instance().ResumeFixedStep();
     Time::inFixedTimeStep = false;
@@ -217,11 +221,14 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::EndOfFrame() {
   // Destroys may ask for more destroys (an OnDestroy that removes a neighbour): loop until none is due.
+  auto isDue = [](const PendingDestroy& d) { return d.due <= Time::timeExact + 1e-9; };
   for (bool any = true; any;) {
     any = false;
+    // Delayed destroys wait for many frames: most frames find none due and sort nothing.
+    if (std::none_of(destroys_.begin(), destroys_.end(), isDue)) break;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) (d.due <= Time::timeExact + 1e-9 ? due : later).push_back(d);
+    for (auto& d : destroys_) (isDue(d) ? due : later).push_back(d);
     destroys_ = std::move(later);
     for (auto& d : due)
       if (Object* o = d.target.GetObject()) {

@@ -123,8 +123,8 @@ class Engine final {
   std::unique_ptr<Scene> persistent_;
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingLoad> loads_;
-  LiveList updateList_;
-  LiveList fixedList_;
+  /// One list for the fixed steps and the frame: listed at the same tree version, they are the same.
+  LiveList live_;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;
 };

@@ -54,9 +54,12 @@ void CopyFields(const std::vector<ComponentPair>& pairs, const CloneMap& map) {
     auto it = map.find(o);
     return it == map.end() ? o : it->second;
   };
+  // One pair of lists for every component of the copy: each list keeps its room for the next.
+  FieldCollector from;
+  FieldCollector to;
   for (auto& p : pairs) {
-    FieldCollector from;
-    FieldCollector to;
+    from.fields.clear();
+    to.fields.clear();
     const_cast<Component*>(p.source)->Reflect(from);
     p.copy->Reflect(to);
     for (std::size_t i = 0; i < from.fields.size() && i < to.fields.size(); ++i)

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+namespace {
+bool KeyListed(const std::set<std::string>& keys, std::string_view key) {
+  return !keys.empty() && keys.contains(std::string(key));
+}
+}  // namespace
+
 Input::InputState& Input::State() {
   static InputState state;
   return state;
@@ -16,9 +22,11 @@ const Touch& Input::GetTouch(int index) {
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && State().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && State().pressed[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && State().released[b]; }
-bool Input::GetKey(std::string_view k) { return State().keys.contains(std::string(k)); }
-bool Input::GetKeyDown(std::string_view k) { return State().keysDown.contains(std::string(k)); }
-bool Input::GetKeyUp(std::string_view k) { return State().keysUp.contains(std::string(k)); }
+// The game asks for keys by name many times a frame, and in most frames none is held or pressed:
+// an empty set answers without a string made for the look-up.
+bool Input::GetKey(std::string_view k) { return KeyListed(State().keys, k); }
+bool Input::GetKeyDown(std::string_view k) { return KeyListed(State().keysDown, k); }
+bool Input::GetKeyUp(std::string_view k) { return KeyListed(State().keysUp, k); }
 
 void Input::QueuePointer(PointerAction action, Vec2 screen, int button) {
   if (touchMode) {

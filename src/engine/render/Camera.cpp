@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodBinder.h"
@@ -10,10 +12,31 @@
 
 HOLESHOT_COMPONENT(Camera);
 
+namespace {
+/// The cameras on active objects as the tree last stood: asked for several times a frame while the
+/// player aims, listed again only after a change of the tree (which every activation, enabling,
+/// creation and destruction is). Tags are read at each call, since a tag changes no tree.
+struct CamerasOfTree {
+  std::uint64_t version = ~std::uint64_t{0};
+  std::vector<Ref<Camera>> cameras;
+};
+
+const std::vector<Ref<Camera>>& CamerasInSceneOrder() {
+  static CamerasOfTree listed;
+  if (listed.version != GameObject::treeVersion()) {
+    listed.cameras.clear();
+    for (Camera* c : Object::FindObjectsOfType<Camera>()) listed.cameras.emplace_back(c);
+    listed.version = GameObject::treeVersion();
+  }
+  return listed.cameras;
+}
+}  // namespace
+
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (Camera* c : FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (const Ref<Camera>& ref : CamerasInSceneOrder()) {
+    Camera* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

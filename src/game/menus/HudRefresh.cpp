@@ -1,6 +1,10 @@
 #include "game/menus/HudRefresh.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
@@ -19,6 +23,46 @@ namespace {
 void SetRotation(GameObject* object, float degrees) {
   if (object) object->transform().localEulerAngles = {0.f, 0.f, degrees};
 }
+
+/// A whole number written out without a string of its own.
+class HudNumber final {
+ public:
+  explicit HudNumber(long long value) : size_(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_) {}
+  std::string_view view() const { return {digits_, static_cast<std::size_t>(size_)}; }
+
+ private:
+  char digits_[24];
+  std::ptrdiff_t size_;
+};
+
+/// Writes the parts into the text only when it reads otherwise: the HUD is refreshed every frame,
+/// its numbers change a few times a level.
+void WriteHudText(Text& text, std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  if (text.text.size() == size) {
+    std::string_view rest = text.text;
+    bool same = true;
+    for (std::string_view part : parts) {
+      same = same && rest.starts_with(part);
+      rest.remove_prefix(std::min(part.size(), rest.size()));
+    }
+    if (same) return;
+  }
+  text.text.clear();
+  for (std::string_view part : parts) text.text.append(part);
+}
+
+/// Minutes and seconds of a time, cut towards zero.
+struct HudClockParts {
+  int minutes, seconds;
+};
+HudClockParts SplitHudClock(float seconds) {
+  float minutes = seconds / 60.f;
+  int m = static_cast<int>(std::trunc(minutes));
+  int s = static_cast<int>(std::trunc((minutes - static_cast<float>(m)) * 60.f));
+  return {m, s};
+}
 }  // namespace
 
 float HudRefresh::Power() {
@@ -35,7 +79,9 @@ float HudRefresh::TimeShare() {
 
 void HudRefresh::TimeLimit(Text* text) {
   GameConditions* rules = LevelObjects::Rules();
-  if (text) text->text = TimeText(rules ? rules->added_levelTime : 0.f);
+  if (!text) return;
+  HudClockParts time = SplitHudClock(rules ? rules->added_levelTime : 0.f);
+  WriteHudText(*text, {HudNumber(time.minutes).view(), ":", HudNumber(time.seconds).view()});
 }
 
 void HudRefresh::PowerBar(Image* image) {
@@ -62,13 +108,13 @@ void HudRefresh::Coin(Image* image) {
 
 void HudRefresh::Points(Text* text) {
   PlayerStats* stats = LevelObjects::Stats();
-  if (text && stats) text->text = std::to_string(stats->currScore) + "\n" + Localisation::Instance().Points;
+  if (text && stats) WriteHudText(*text, {HudNumber(stats->currScore).view(), "\n", Localisation::Instance().Points});
 }
 
 void HudRefresh::PlaneCounter(Text* text) {
   GameConditions* rules = LevelObjects::Rules();
   if (!text || !rules) return;
-  text->text = std::to_string(rules->maxPlanePush - PlaneObj::ActivationPlaneCount()) + "X";
+  WriteHudText(*text, {HudNumber(rules->maxPlanePush - PlaneObj::ActivationPlaneCount()).view(), "X"});
   text->gameObject().SetActive(true);
 }
 
@@ -87,8 +133,6 @@ void HudRefresh::Electrofor(GameObject* indicator, bool showWhenAllowed) {
 }
 
 std::string HudRefresh::TimeText(float seconds) {
-  float minutes = seconds / 60.f;
-  int m = static_cast<int>(std::trunc(minutes));
-  int s = static_cast<int>(std::trunc((minutes - static_cast<float>(m)) * 60.f));
-  return std::to_string(m) + ":" + std::to_string(s);
+  HudClockParts time = SplitHudClock(seconds);
+  return std::to_string(time.minutes) + ":" + std::to_string(time.seconds);
 }

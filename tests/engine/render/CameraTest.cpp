@@ -72,6 +72,24 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedEnabledOne) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, MainCameraFollowsTagsAndTheTreeBetweenCalls) {
+  GameObject* other = GameObject::Create("Side Camera");
+  Camera* side = other->AddComponent<Camera>();
+  ASSERT_EQ(Camera::main(), camera);
+  // A tag changes no tree: the next call still reads it.
+  camera->gameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), camera) << "the first enabled camera, now that none is tagged";
+  other->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), side);
+  Object::Destroy(other);
+  Frames(1);
+  EXPECT_EQ(Camera::main(), camera) << "a destroyed camera is never the answer";
+  GameObject* late = GameObject::Create("Late Camera");
+  Camera* added = late->AddComponent<Camera>();
+  late->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), added) << "a camera added since the last call counts";
+}
+
 TEST_F(CameraTest, InputMapsPointsThroughTheMainCamera) {
   camera->transform().SetPosition(Vec2{1, 1});
   ASSERT_TRUE(Input::worldToScreen && Input::screenToWorld);

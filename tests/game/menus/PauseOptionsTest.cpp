@@ -115,6 +115,13 @@ TEST_F(PauseOptionsTest, TheHudShowsScoreTimeAndPlanesFromTheLevel) {
   stats->currScore = 25;
   Frames(1);
   EXPECT_EQ(menu->hudElements.PointsText->text, "25\n" + Localisation::Instance().Points);
+  // The text is written again only when it would read otherwise: a new score of the same length shows.
+  stats->currScore = 26;
+  Frames(1);
+  EXPECT_EQ(menu->hudElements.PointsText->text, "26\n" + Localisation::Instance().Points);
+  stats->currScore = 100;
+  Frames(1);
+  EXPECT_EQ(menu->hudElements.PointsText->text, "100\n" + Localisation::Instance().Points);
   EXPECT_EQ(HudRefresh::TimeText(90.f), "1:30");
   EXPECT_EQ(HudRefresh::TimeText(65.f), "1:5");
   EXPECT_EQ(HudRefresh::TimeText(0.f), "0:0");
