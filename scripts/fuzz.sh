@@ -4,6 +4,8 @@
 # and, for the content readers, the files of content/ and tests/fixtures/. Each target's corpus
 # grows in build/fuzz/corpus/TARGET; a crash is saved in build/fuzz/artifacts/TARGET/ and fails the
 # run. Prints one line of figures per target.
+# FUZZ_BUILD=DIR uses a build folder configured with -DHOLESHOT_FUZZ=ON already (CI's sanitizer
+# build, whose tests and fuzzers share one compile of the game) instead of configuring build/fuzz.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: scene_loader value_codec sound_definitions
 #                                              store_index score_table runner_commands
 set -euo pipefail
@@ -16,14 +18,17 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cores=$(nproc)
 jobs=${JOBS:-$((cores < 4 ? cores : 4))}
-out=build/fuzz
+out=${FUZZ_BUILD:-build/fuzz}
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-CC=clang CXX=clang++ cmake -S . -B "$out" -DHOLESHOT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "${launcher[@]}" >/dev/null
+if [ -z "${FUZZ_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$out" -DHOLESHOT_FUZZ=ON -DHOLESHOT_TESTS=OFF -DHOLESHOT_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "${launcher[@]}" >/dev/null
+fi
 cmake --build "$out" --parallel "$cores" --target "${targets[@]/#/fuzz_}"
 
 seeds_of() {

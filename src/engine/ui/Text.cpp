@@ -87,9 +87,11 @@ bool Text::Rebuild(const UIDrawContext& context, const Key& key) {
   lineHeight_ = static_cast<float>(TTF_FontLineSkip(font)) * std::max(0.f, key.lineSpacing);
   int widest = 1;
   for (auto& l : lines) widest = std::max(widest, Width(font, l));
-  int height = static_cast<int>(std::ceil(lineHeight_ * static_cast<float>(lines.size() - 1))) + TTF_FontHeight(font);
+  // Clamped while still a float: an absurd line spacing gives a height no int can hold.
+  float sheetHeight =
+      std::ceil(lineHeight_ * static_cast<float>(lines.size() - 1)) + static_cast<float>(TTF_FontHeight(font));
   widest = std::min(widest, kMaxTextPixels);
-  height = std::clamp(height, 1, kMaxTextPixels);
+  int height = static_cast<int>(std::clamp(sheetHeight, 1.f, static_cast<float>(kMaxTextPixels)));
   SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!sheet) return false;
   // White with no coverage, so that blending lines onto it keeps their colour at the edges.

@@ -258,7 +258,7 @@ TEST_F(BigBallTest, AMultiBallLevelKeepsASpecialHoleOverANearerTen) {
     Seconds(0.3f);
     std::vector<std::string> lines = Log::TakeRecent();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+                            [&, wanted = line](const std::string& l) { return l.find(wanted) != std::string::npos; }));
     Object::Destroy(&ball->gameObject());
     Object::Destroy(&big->gameObject());
     Frames(1);
