@@ -185,8 +185,9 @@ void PhysicsModule::SyncChanged() {
       changedColliders_.push_back({w.order, c, false});
   }
   // In the order colliders were added, as a full sync does: Box2D's contacts follow fixture order.
-  // A collider listed twice (its place in the tree and a field both changed) is synced once.
-  std::stable_sort(changedColliders_.begin(), changedColliders_.end());
+  // A collider listed twice (its place in the tree and a field both changed) is synced once. A
+  // plain sort needs no buffer of its own, where a stable one takes one from the heap each time.
+  std::sort(changedColliders_.begin(), changedColliders_.end());
   for (std::size_t i = 0; i < changedColliders_.size(); ++i) {
     const ChangedCollider& e = changedColliders_[i];
     if (i > 0 && changedColliders_[i - 1].collider == e.collider) continue;
