@@ -36,7 +36,8 @@ void Erase(std::vector<T*>& list, T* item) {
 }
 
 // The objects a collider's events reach: its own and, when different, its body's.
-void ForEachReceiver(Collider2D& c, const std::function<void(Component&)>& call) {
+template <class Call>
+void ForEachReceiver(Collider2D& c, const Call& call) {
   GameObject* objects[2] = {&c.gameObject(), nullptr};
   if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
   for (GameObject* g : objects) {
@@ -311,9 +312,10 @@ void PhysicsModule::DeliverBatch(std::vector<ContactEvent>& batch) {
   for (bool begins : {true, false})
     for (std::size_t i = 0; i < batch.size(); ++i)
       if (batch[i].begin == begins && !batch[i].done) {
+        // Nothing adds to a batch while it is told (ended contacts go to the queue), so the
+        // event stays where it is.
         batch[i].done = true;
-        ContactEvent e = batch[i];
-        Deliver(e);
+        Deliver(batch[i]);
       }
   delivering_ = outer;
 }
