@@ -162,20 +162,14 @@ void PhysicsModule::LookAtTree() {
 
 void PhysicsModule::SyncChanged() {
   // Most steps nothing changed. Each component compares its fields and pose with what Box2D was
-  // given; a body and the collider on its object share one entry, fetched a few entries ahead.
-  constexpr std::size_t kAhead = 4;
+  // given; a body and the collider on its object share one entry. No prefetching: the loads of
+  // the entries do not depend on one another, and asking for four lines ahead cost more time
+  // than it saved (the busiest level's step 2.03-2.09 against 1.80-1.84 times the bare step).
   changedColliders_.clear();
   if (GameObject::treeVersion() != treeSeen_) LookAtTree();
   bool bodiesChanged = false;
   const std::size_t n = watch_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Watch& next = watch_[i + kAhead];
-      __builtin_prefetch(next.body);
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.object);
-      __builtin_prefetch(next.pose);
-    }
     const Watch& w = watch_[i];
     if (Rigidbody2D* b = w.body; b && (w.root ? b->NeedsSyncAsRoot(*w.pose) : b->NeedsSync())) {
       b->SyncToWorld();
