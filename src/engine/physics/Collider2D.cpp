@@ -141,22 +141,7 @@ void Collider2D::RememberChain() {
   }
 }
 
-bool Collider2D::ChainUnchanged() const {
-  if (chainTree_ != GameObject::treeVersion() || chain_.empty()) return false;
-  auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
-  for (const Link& l : chain_) {
-    if (!same(l.pose->localScale, l.scale)) return false;
-    if (l.placed && (!same(l.pose->localPosition, l.position) || !same(l.pose->localEulerAngles, l.euler)))
-      return false;
-  }
-  return true;
-}
-
-bool Collider2D::NeedsSync() const {
-  // The cheap answer for colliders on child objects, whose world poses cost a walk up the tree.
-  if (!fixtures_.empty() && gameObject().layer == built_.layer && ReadShape() == built_.shape &&
-      !DiffersFrom(built_.fields) && ChainUnchanged())
-    return false;
+bool Collider2D::NeedsSyncSlow() const {
   bool onOwnObject = !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject);
   if (!onOwnObject || gameObject().layer != built_.layer || !Unchanged()) return true;
   if (!ownBody_) return false;

@@ -45,7 +45,23 @@ class Collider2D : public Component, public Collider2DFields {
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   /// Cheap check made every step: the fields, layer, scale or (for a collider without a body) the
   /// place differ from what was built.
-  bool NeedsSync() const;
+  bool NeedsSync() const { return !UnchangedOnChain() && NeedsSyncSlow(); }
+  /// The cheap answer, inline for the step's loop, which most colliders on child objects get:
+  /// built, and neither the fields, the shape, the layer, the tree nor any local pose on the way
+  /// to the root changed since the last sync, bit for bit.
+  bool UnchangedOnChain() const {
+    if (fixtures_.empty() || chainTree_ != GameObject::treeVersion() || chain_.empty()) return false;
+    ShapeBits shape = ReadShape();
+    std::uint32_t d = (Bits(gameObject().layer) ^ Bits(built_.layer)) | (shape[0] ^ built_.shape[0]) |
+                      (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
+    if (d != 0 || DiffersFrom(built_.fields)) return false;
+    for (const Link& l : chain_) {
+      if (!Same(l.pose->localScale, l.scale)) return false;
+      if (l.placed && (!Same(l.pose->localPosition, l.position) || !Same(l.pose->localEulerAngles, l.euler)))
+        return false;
+    }
+    return true;
+  }
   /// Whether the shapes follow the collider's own object: built on its body or on a static body of its own.
   bool followsOwnObject() const { return !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject); }
   /// The same check, inline for the step's loop, for a collider on a root object that follows it
@@ -103,6 +119,7 @@ class Collider2D : public Component, public Collider2DFields {
   static std::uint32_t Bits(int i) { return static_cast<std::uint32_t>(i); }
   static bool Same(float a, float b) { return Bits(a) == Bits(b); }
   static bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+  static bool Same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
   ShapeBits ReadShape() const {
     ShapeBits out;
     for (std::size_t i = 0; i < out.size(); ++i) std::memcpy(&out[i], shapeFields_[i], sizeof out[i]);
@@ -118,8 +135,8 @@ class Collider2D : public Component, public Collider2DFields {
   /// Remembers the way to the root after a sync, so that the next steps can tell it is unchanged
   /// without working out world poses.
   void RememberChain();
-  /// The tree is as it was and no transform on the way moved, turned or scaled since the last sync.
-  bool ChainUnchanged() const;
+  /// What NeedsSync looks at when the cheap answer is no: world poses, for colliders on their own object.
+  bool NeedsSyncSlow() const;
   /// What SyncToWorld does before it remembers the chain.
   void Follow(bool hierarchyChanged);
   Rigidbody2D* FindBody() const;

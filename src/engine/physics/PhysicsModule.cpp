@@ -36,7 +36,8 @@ void Erase(std::vector<T*>& list, T* item) {
 }
 
 // The objects a collider's events reach: its own and, when different, its body's.
-void ForEachReceiver(Collider2D& c, const std::function<void(Component&)>& call) {
+template <class Call>
+void ForEachReceiver(Collider2D& c, const Call& call) {
   GameObject* objects[2] = {&c.gameObject(), nullptr};
   if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
   for (GameObject* g : objects) {
@@ -161,20 +162,14 @@ void PhysicsModule::LookAtTree() {
 
 void PhysicsModule::SyncChanged() {
   // Most steps nothing changed. Each component compares its fields and pose with what Box2D was
-  // given; a body and the collider on its object share one entry, fetched a few entries ahead.
-  constexpr std::size_t kAhead = 4;
+  // given; a body and the collider on its object share one entry. No prefetching: the loads of
+  // the entries do not depend on one another, and asking for four lines ahead cost more time
+  // than it saved (the busiest level's step 2.03-2.09 against 1.80-1.84 times the bare step).
   changedColliders_.clear();
   if (GameObject::treeVersion() != treeSeen_) LookAtTree();
   bool bodiesChanged = false;
   const std::size_t n = watch_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Watch& next = watch_[i + kAhead];
-      __builtin_prefetch(next.body);
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.object);
-      __builtin_prefetch(next.pose);
-    }
     const Watch& w = watch_[i];
     if (Rigidbody2D* b = w.body; b && (w.root ? b->NeedsSyncAsRoot(*w.pose) : b->NeedsSync())) {
       b->SyncToWorld();
@@ -185,8 +180,9 @@ void PhysicsModule::SyncChanged() {
       changedColliders_.push_back({w.order, c, false});
   }
   // In the order colliders were added, as a full sync does: Box2D's contacts follow fixture order.
-  // A collider listed twice (its place in the tree and a field both changed) is synced once.
-  std::stable_sort(changedColliders_.begin(), changedColliders_.end());
+  // A collider listed twice (its place in the tree and a field both changed) is synced once. A
+  // plain sort needs no buffer of its own, where a stable one takes one from the heap each time.
+  std::sort(changedColliders_.begin(), changedColliders_.end());
   for (std::size_t i = 0; i < changedColliders_.size(); ++i) {
     const ChangedCollider& e = changedColliders_[i];
     if (i > 0 && changedColliders_[i - 1].collider == e.collider) continue;
@@ -310,9 +306,10 @@ void PhysicsModule::DeliverBatch(std::vector<ContactEvent>& batch) {
   for (bool begins : {true, false})
     for (std::size_t i = 0; i < batch.size(); ++i)
       if (batch[i].begin == begins && !batch[i].done) {
+        // Nothing adds to a batch while it is told (ended contacts go to the queue), so the
+        // event stays where it is.
         batch[i].done = true;
-        ContactEvent e = batch[i];
-        Deliver(e);
+        Deliver(batch[i]);
       }
   delivering_ = outer;
 }

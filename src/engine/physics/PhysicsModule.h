@@ -113,7 +113,9 @@ class PhysicsModule final : public EngineModule,
     Collider2D* collider;
     /// Its place in the tree changed: it looks for its body again.
     bool moved;
-    bool operator<(const ChangedCollider& o) const { return order < o.order; }
+    /// A collider listed twice comes first with its place in the tree changed, which a sync of it
+    /// then covers; no two entries compare equal, so that a plain sort keeps the order exact.
+    bool operator<(const ChangedCollider& o) const { return order != o.order ? order < o.order : moved > o.moved; }
   };
   struct KinematicPair {
     b2Fixture* a;
