@@ -40,11 +40,13 @@ void RectTransform::SetComputed(const Frame& frame, const Frame& parent, float s
   rect_ = frame.ToCanvas();
   screenRect_ = {rect_.x * scaleFactor, rect_.y * scaleFactor, rect_.width * scaleFactor, rect_.height * scaleFactor};
   pixelsPerUnit_ = parent.scale * scaleFactor;
+  shifted_ = false;
 }
 
 void RectTransform::ShiftComputed(Vec2 pixels) {
   screenRect_.x += pixels.x;
   screenRect_.y += pixels.y;
+  shifted_ = true;
 }
 
 void RectTransform::Reflect(Reflector& r) {

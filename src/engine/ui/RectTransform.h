@@ -38,6 +38,8 @@ class RectTransform final : public Component {
   Vec2 pixelsPerUnit() const { return pixelsPerUnit_; }
   /// Moves the rect by a distance in pixels at once, until the next layout recomputes it.
   void ShiftComputed(Vec2 pixels);
+  /// The screen rect was moved by hand since the latest layout (which is then due again).
+  bool shiftedSinceLayout() const { return shifted_; }
 
   void Reflect(Reflector& r) override;
 
@@ -45,4 +47,5 @@ class RectTransform final : public Component {
   Rect rect_;
   Rect screenRect_;
   Vec2 pixelsPerUnit_{1.f, 1.f};
+  bool shifted_ = false;
 };

@@ -12,15 +12,6 @@
 #include "engine/ui/Selectable.h"
 
 namespace {
-/// What the layout needs of an object's components, found in one pass over them: the layout
-/// visits every object of every canvas in every frame.
-struct LayoutParts {
-  Canvas* canvas = nullptr;
-  RectTransform* rect = nullptr;
-  ScrollRect* scroll = nullptr;
-  bool receivesPresses = false;
-};
-
 /// What a class of component is to the layout, learned once per class: one lookup per component
 /// instead of one for each kind the layout asks about.
 enum LayoutRole : unsigned char {
@@ -50,24 +41,6 @@ unsigned LayoutRolesOf(Component* c) {
   return roles[i];
 }
 
-LayoutParts LayoutPartsOf(const GameObject& object) {
-  LayoutParts parts;
-  for (auto& owned : object.components()) {
-    Component* c = owned.get();
-    if (c->destroyed()) continue;
-    unsigned roles = LayoutRolesOf(c);
-    if (roles == kLayoutKnown) continue;
-    if ((roles & kLayoutCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
-    if ((roles & kLayoutRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
-    if ((roles & kLayoutScroll) && !parts.scroll) parts.scroll = static_cast<ScrollRect*>(c);
-    if (!c->enabled()) continue;
-    if (roles & kLayoutSelectable) static_cast<Selectable*>(c)->UpdateVisuals();
-    if ((roles & kLayoutGraphic) && static_cast<Graphic*>(c)->raycastTarget) parts.receivesPresses = true;
-    if (roles & kLayoutPointerTarget) parts.receivesPresses = true;
-  }
-  return parts;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -87,39 +60,87 @@ std::vector<Canvas*> RootCanvases() {
 }
 }  // namespace
 
-void UILayout::Run(Vec2 screen) {
-  std::vector<ScrollRect*> scrollViews;
-  LayOut(screen, scrollViews);
-  bool moved = false;
-  for (ScrollRect* s : scrollViews) moved = s->AfterLayout() || moved;
-  // A scroll view that moved its content leaves the rects below it stale.
-  if (moved) LayOut(screen, scrollViews);
+/// What the layout needs of an object's components, found in one pass over them.
+struct UILayout::Parts {
+  Canvas* canvas = nullptr;
+  RectTransform* rect = nullptr;
+  ScrollRect* scroll = nullptr;
+  bool receivesPresses = false;
+};
+
+UILayout::Parts UILayout::PartsOf(const GameObject& object) {
+  Parts parts;
+  for (auto& owned : object.components()) {
+    Component* c = owned.get();
+    if (c->destroyed()) continue;
+    unsigned roles = LayoutRolesOf(c);
+    if (roles == kLayoutKnown) continue;
+    if ((roles & kLayoutCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+    if ((roles & kLayoutRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+    if ((roles & kLayoutScroll) && !parts.scroll) parts.scroll = static_cast<ScrollRect*>(c);
+    if (!c->enabled()) continue;
+    if (roles & kLayoutSelectable) {
+      auto* widget = static_cast<Selectable*>(c);
+      widget->UpdateVisuals();
+      selectables_.push_back(widget);
+    }
+    if (roles & kLayoutGraphic) {
+      auto* graphic = static_cast<Graphic*>(c);
+      inputs_.NoteGraphic(*graphic);
+      if (graphic->raycastTarget) parts.receivesPresses = true;
+    }
+    if (roles & kLayoutPointerTarget) parts.receivesPresses = true;
+  }
+  return parts;
 }
 
-void UILayout::LayOut(Vec2 screen, std::vector<ScrollRect*>& scrollViews) {
+void UILayout::Run(Vec2 screen) {
+  if (!UpToDate(screen)) LayOut(screen);
+  bool moved = false;
+  for (ScrollRect* s : scrollViews_) moved = s->AfterLayout() || moved;
+  // A scroll view that moved its content leaves the rects below it stale.
+  if (moved) LayOut(screen);
+}
+
+bool UILayout::UpToDate(Vec2 screen) {
+  if (!inputs_.TreeHolds()) return false;
+  // As a layout would, before it reads the rects: a slider stretches its fill to its value here.
+  // A widget that switches something on or off changes the tree, and the layout is due.
+  for (Selectable* widget : selectables_) {
+    widget->UpdateVisuals();
+    if (!inputs_.TreeHolds()) return false;
+  }
+  return inputs_.Hold(screen);
+}
+
+void UILayout::LayOut(Vec2 screen) {
+  ++layoutsDone_;
+  inputs_.Begin(screen);
   elements_.clear();
-  scrollViews.clear();
+  scrollViews_.clear();
+  selectables_.clear();
   for (Canvas* canvas : RootCanvases()) {
     Rect area = canvas->Area(screen);
     float sf = canvas->ScaleFactor({area.width, area.height});
     canvas->SetScaleFactor(sf);
+    inputs_.NoteCanvas(*canvas);
     RectTransform::Frame root;
     root.local = {area.x / sf, area.y / sf, area.width / sf, area.height / sf};
     UIElement top;
     top.scaleFactor = sf;
     top.clip = {0.f, 0.f, screen.x, screen.y};
-    Visit(canvas->gameObject(), root, top, scrollViews);
+    Visit(canvas->gameObject(), root, top);
   }
 }
 
-void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, const UIElement& inherited,
-                     std::vector<ScrollRect*>& scrollViews) {
+void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, const UIElement& inherited) {
   if (!object.activeSelf() || object.destroyed()) return;
-  const LayoutParts parts = LayoutPartsOf(object);
+  const Parts parts = PartsOf(object);
 
   RectTransform::Frame frame = parent;
   const bool isCanvas = parts.canvas != nullptr && inherited.object == nullptr;
   if (RectTransform* rt = parts.rect) {
+    inputs_.NoteRect(*rt, object.transform());
     // A root canvas covers its area of the screen, whatever its own rect says.
     if (!isCanvas) frame = rt->Layout(parent, {object.transform().localScale.x, object.transform().localScale.y});
     rt->SetComputed(frame, parent, inherited.scaleFactor);
@@ -135,11 +156,11 @@ void UILayout::Visit(GameObject& object, const RectTransform::Frame& parent, con
 
   UIElement below = e;
   if (ScrollRect* scroll = parts.scroll; scroll && scroll->enabled()) {
-    scrollViews.push_back(scroll);
+    scrollViews_.push_back(scroll);
     below.clip = below.clipped ? Intersect(below.clip, e.rect) : e.rect;
     below.clipped = true;
   }
-  for (std::size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], frame, below, scrollViews);
+  for (std::size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], frame, below);
 }
 
 const UIElement* UILayout::Hit(Vec2 p) const {

@@ -22,7 +22,7 @@ class UIModule final : public EngineModule {
   void BeginFrame() override;
   /// Layout, pointer routing and text entry, ahead of the colliders' pointer callbacks.
   void PointerCallbacks() override;
-  /// Lays out and draws every canvas; the renderer calls it after the world.
+  /// Brings the layout up to date and draws every canvas; the renderer calls it after the world.
   void Draw(SDL_Renderer* renderer);
 
   const UILayout& layout() const { return layout_; }
