@@ -578,32 +578,52 @@ void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color col
 }
 
 namespace {
-// Four pixels at a time, in the compiler's vector extension (plain scalar code where there is no
-// vector unit).
+// Four pixels at a time, seen as eight 16-bit lanes in the compiler's vector extension (plain
+// scalar code where there is no vector unit): a lane holds one channel, so a channel times a byte
+// is one 16-bit multiply, which every x86-64 has (a 32-bit lane multiply needs SSE4.1).
 using Pixels4 = Uint32 __attribute__((vector_size(16)));
+using Lanes8 = Uint16 __attribute__((vector_size(16)));
 
 // Keeps `keep` 255ths of two channels held in 16-bit lanes, cut toward zero: v / 255 as
 // (v + 1 + (v >> 8)) >> 8, exact for products of two bytes.
-template <class T>
-T KeepLanes(T lanes, Uint32 keep) {
-  T v = lanes * keep;
+Uint32 KeepLanes(Uint32 lanes, Uint32 keep) {
+  Uint32 v = lanes * keep;
   return (v + 0x00010001u + (v >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
 }
 
-template <class T>
-T BlendPixels(T p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
-  return (KeepLanes<T>(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes<T>(p & 0x00ff00ffu, keep) + addRB);
+Uint32 BlendPixel(Uint32 p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
+  return (KeepLanes(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes(p & 0x00ff00ffu, keep) + addRB);
+}
+
+// The same as BlendPixel, to the bit, for four pixels. A lane's product is at most 255 * 255 and
+// the rounded sum at most 65,280, so nothing carries out of its lane.
+Pixels4 BlendPixels(Pixels4 p, Lanes8 keep, Lanes8 addAG, Lanes8 addRB) {
+  auto keepLanes = [keep](Lanes8 channels) {
+    Lanes8 v = channels * keep;
+    return (v + 1 + (v >> 8)) >> 8;
+  };
+  auto lanes = reinterpret_cast<Lanes8>(p);
+  Lanes8 rb = keepLanes(lanes & 0xff) + addRB;
+  Lanes8 ag = keepLanes(lanes >> 8) + addAG;
+  return reinterpret_cast<Pixels4>(static_cast<Lanes8>(ag << 8 | rb));
+}
+
+// Both of a pixel's lane pairs, repeated for the four pixels.
+Lanes8 LanePairs(Uint32 pair) {
+  auto low = static_cast<Uint16>(pair & 0xffffu), high = static_cast<Uint16>(pair >> 16);
+  return Lanes8{low, high, low, high, low, high, low, high};
 }
 }  // namespace
 
 void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area,
                          SDL_Point origin) {
   // SDL's blend of a fill, to the bit: the colour premultiplied once, each channel of the target
-  // kept by 255 - alpha, in 255ths cut toward zero; two channels at a time, four pixels at a time,
+  // kept by 255 - alpha, in 255ths cut toward zero; one channel a 16-bit lane, four pixels at a time,
   // where SDL's own loop takes the channels of one pixel after another.
   const Uint32 a = color.a, keep = 255u - a;
   const Uint32 addRB = (color.r * a / 255u) << 16 | (color.b * a / 255u);
   const Uint32 addAG = a << 16 | (color.g * a / 255u);
+  const Lanes8 keep4 = LanePairs(keep << 16 | keep), addAG4 = LanePairs(addAG), addRB4 = LanePairs(addRB);
   const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
   const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
   for (const SDL_FRect* rc = rects; rc != rects + count; ++rc) {
@@ -619,10 +639,10 @@ void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color co
       for (; x + 4 <= width; x += 4) {
         Pixels4 p;
         std::memcpy(&p, row + x, sizeof p);
-        p = BlendPixels(p, keep, addAG, addRB);
+        p = BlendPixels(p, keep4, addAG4, addRB4);
         std::memcpy(row + x, &p, sizeof p);
       }
-      for (; x < width; ++x) row[x] = BlendPixels(row[x], keep, addAG, addRB);
+      for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, addAG, addRB);
     }
   }
 }

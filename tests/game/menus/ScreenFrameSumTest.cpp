@@ -132,7 +132,8 @@ TEST_P(ScreenFrameSumTest, FramesArePixelForPixelAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFrameSumTest,
-                         ::testing::Values(ScreenSumCase{"mainMenu", 0x434e72b114adbea9ull}, ScreenSumCase{"levelSelect", 0xc6550e7212662378ull},
+                         ::testing::Values(ScreenSumCase{"mainMenu", 0x434e72b114adbea9ull},
+                                           ScreenSumCase{"levelSelect", 0xc6550e7212662378ull},
                                            ScreenSumCase{"level", 0x423c044942c50059ull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
