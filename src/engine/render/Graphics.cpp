@@ -595,17 +595,15 @@ Uint32 BlendPixel(Uint32 p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
   return (KeepLanes(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes(p & 0x00ff00ffu, keep) + addRB);
 }
 
-// The same as BlendPixel, to the bit, for four pixels. A lane's product is at most 255 * 255 and
-// the rounded sum at most 65,280, so nothing carries out of its lane.
-Pixels4 BlendPixels(Pixels4 p, Lanes8 keep, Lanes8 addAG, Lanes8 addRB) {
-  auto keepLanes = [keep](Lanes8 channels) {
-    Lanes8 v = channels * keep;
-    return (v + 1 + (v >> 8)) >> 8;
-  };
+// The same as BlendPixel, to the bit, for four pixels. A lane's product is at most 255 * 255, and
+// since a blended channel is at most 255, its sum with the rounding and the added colour (in the
+// lane's high byte) is below 65,536: nothing carries out of its lane.
+Pixels4 BlendPixels(Pixels4 p, Lanes8 keep, Lanes8 biasAG, Lanes8 biasRB) {
   auto lanes = reinterpret_cast<Lanes8>(p);
-  Lanes8 rb = keepLanes(lanes & 0xff) + addRB;
-  Lanes8 ag = keepLanes(lanes >> 8) + addAG;
-  return reinterpret_cast<Pixels4>(static_cast<Lanes8>(ag << 8 | rb));
+  Lanes8 rb = (lanes & 0xff) * keep, ag = (lanes >> 8) * keep;
+  rb = (rb + (rb >> 8) + biasRB) >> 8;
+  ag = (ag + (ag >> 8) + biasAG) & 0xff00;
+  return reinterpret_cast<Pixels4>(static_cast<Lanes8>(ag | rb));
 }
 
 // Both of a pixel's lane pairs, repeated for the four pixels.
@@ -623,7 +621,9 @@ void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color co
   const Uint32 a = color.a, keep = 255u - a;
   const Uint32 addRB = (color.r * a / 255u) << 16 | (color.b * a / 255u);
   const Uint32 addAG = a << 16 | (color.g * a / 255u);
-  const Lanes8 keep4 = LanePairs(keep << 16 | keep), addAG4 = LanePairs(addAG), addRB4 = LanePairs(addRB);
+  // The rounding's 1 and the colour in the high byte of each lane (see BlendPixels).
+  const Lanes8 keep4 = LanePairs(keep << 16 | keep), biasAG = LanePairs((addAG << 8) + 0x00010001u),
+               biasRB = LanePairs((addRB << 8) + 0x00010001u);
   const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
   const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
   for (const SDL_FRect* rc = rects; rc != rects + count; ++rc) {
@@ -636,10 +636,17 @@ void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color co
                                             static_cast<std::ptrdiff_t>(y + origin.y) * surface_->pitch) +
                   from;
       std::ptrdiff_t x = 0;
+      for (; x + 8 <= width; x += 8) {
+        Pixels4 p[2];
+        std::memcpy(p, row + x, sizeof p);
+        p[0] = BlendPixels(p[0], keep4, biasAG, biasRB);
+        p[1] = BlendPixels(p[1], keep4, biasAG, biasRB);
+        std::memcpy(row + x, p, sizeof p);
+      }
       for (; x + 4 <= width; x += 4) {
         Pixels4 p;
         std::memcpy(&p, row + x, sizeof p);
-        p = BlendPixels(p, keep4, addAG4, addRB4);
+        p = BlendPixels(p, keep4, biasAG, biasRB);
         std::memcpy(row + x, &p, sizeof p);
       }
       for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, addAG, addRB);
