@@ -578,12 +578,6 @@ void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color col
 }
 
 namespace {
-// Four pixels at a time, seen as eight 16-bit lanes in the compiler's vector extension (plain
-// scalar code where there is no vector unit): a lane holds one channel, so a channel times a byte
-// is one 16-bit multiply, which every x86-64 has (a 32-bit lane multiply needs SSE4.1).
-using Pixels4 = Uint32 __attribute__((vector_size(16)));
-using Lanes8 = Uint16 __attribute__((vector_size(16)));
-
 // Keeps `keep` 255ths of two channels held in 16-bit lanes, cut toward zero: v / 255 as
 // (v + 1 + (v >> 8)) >> 8, exact for products of two bytes.
 Uint32 KeepLanes(Uint32 lanes, Uint32 keep) {
@@ -595,35 +589,49 @@ Uint32 BlendPixel(Uint32 p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
   return (KeepLanes(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes(p & 0x00ff00ffu, keep) + addRB);
 }
 
-// The same as BlendPixel, to the bit, for four pixels. A lane's product is at most 255 * 255, and
-// since a blended channel is at most 255, its sum with the rounding and the added colour (in the
-// lane's high byte) is below 65,536: nothing carries out of its lane.
-Pixels4 BlendPixels(Pixels4 p, Lanes8 keep, Lanes8 biasAG, Lanes8 biasRB) {
-  auto lanes = reinterpret_cast<Lanes8>(p);
-  Lanes8 rb = (lanes & 0xff) * keep, ag = (lanes >> 8) * keep;
-  rb = (rb + (rb >> 8) + biasRB) >> 8;
-  ag = (ag + (ag >> 8) + biasAG) & 0xff00;
-  return reinterpret_cast<Pixels4>(static_cast<Lanes8>(ag | rb));
-}
-
-// Both of a pixel's lane pairs, repeated for the four pixels.
-Lanes8 LanePairs(Uint32 pair) {
-  auto low = static_cast<Uint16>(pair & 0xffffu), high = static_cast<Uint16>(pair >> 16);
-  return Lanes8{low, high, low, high, low, high, low, high};
+// BlendPixel, to the bit, for a row: eight pixels at a time seen as sixteen 16-bit lanes in the
+// compiler's vector extension, one channel a lane, so that a channel times a byte is one 16-bit
+// multiply. Built twice, for AVX2 (the eight pixels in one register) and for any x86-64 (two);
+// the processor picks when the program starts. A lane's product is at most 255 * 255, and since a
+// blended channel is at most 255, its sum with the rounding and the added colour (in the lane's
+// high byte) is below 65,536: nothing carries out of its lane.
+__attribute__((target_clones("avx2", "default"))) void BlendRow(Uint32* row, std::ptrdiff_t width, Uint32 keep,
+                                                                Uint32 addAG, Uint32 addRB) {
+  using Pixels8 = Uint32 __attribute__((vector_size(32)));
+  using Lanes16 = Uint16 __attribute__((vector_size(32)));
+  Lanes16 keeps, biasAG, biasRB;
+  // The rounding's 1 and the colour in the high byte of each lane.
+  const Uint32 pairAG = (addAG << 8) + 0x00010001u, pairRB = (addRB << 8) + 0x00010001u;
+  for (int lane = 0; lane < 16; lane += 2) {
+    keeps[lane] = keeps[lane + 1] = static_cast<Uint16>(keep);
+    biasAG[lane] = static_cast<Uint16>(pairAG & 0xffffu);
+    biasAG[lane + 1] = static_cast<Uint16>(pairAG >> 16);
+    biasRB[lane] = static_cast<Uint16>(pairRB & 0xffffu);
+    biasRB[lane + 1] = static_cast<Uint16>(pairRB >> 16);
+  }
+  std::ptrdiff_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    Pixels8 p;
+    std::memcpy(&p, row + x, sizeof p);
+    auto lanes = reinterpret_cast<Lanes16>(p);
+    Lanes16 rb = (lanes & 0xff) * keeps, ag = (lanes >> 8) * keeps;
+    rb = (rb + (rb >> 8) + biasRB) >> 8;
+    ag = (ag + (ag >> 8) + biasAG) & 0xff00;
+    p = reinterpret_cast<Pixels8>(static_cast<Lanes16>(ag | rb));
+    std::memcpy(row + x, &p, sizeof p);
+  }
+  for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, addAG, addRB);
 }
 }  // namespace
 
 void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area,
                          SDL_Point origin) {
   // SDL's blend of a fill, to the bit: the colour premultiplied once, each channel of the target
-  // kept by 255 - alpha, in 255ths cut toward zero; one channel a 16-bit lane, four pixels at a time,
-  // where SDL's own loop takes the channels of one pixel after another.
+  // kept by 255 - alpha, in 255ths cut toward zero; one channel a 16-bit lane, eight pixels at a time
+  // (BlendRow), where SDL's own loop takes the channels of one pixel after another.
   const Uint32 a = color.a, keep = 255u - a;
   const Uint32 addRB = (color.r * a / 255u) << 16 | (color.b * a / 255u);
   const Uint32 addAG = a << 16 | (color.g * a / 255u);
-  // The rounding's 1 and the colour in the high byte of each lane (see BlendPixels).
-  const Lanes8 keep4 = LanePairs(keep << 16 | keep), biasAG = LanePairs((addAG << 8) + 0x00010001u),
-               biasRB = LanePairs((addRB << 8) + 0x00010001u);
   const float x0 = static_cast<float>(area.x - origin.x), y0 = static_cast<float>(area.y - origin.y);
   const float x1 = x0 + static_cast<float>(area.w), y1 = y0 + static_cast<float>(area.h);
   for (const SDL_FRect* rc = rects; rc != rects + count; ++rc) {
@@ -635,21 +643,7 @@ void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color co
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                             static_cast<std::ptrdiff_t>(y + origin.y) * surface_->pitch) +
                   from;
-      std::ptrdiff_t x = 0;
-      for (; x + 8 <= width; x += 8) {
-        Pixels4 p[2];
-        std::memcpy(p, row + x, sizeof p);
-        p[0] = BlendPixels(p[0], keep4, biasAG, biasRB);
-        p[1] = BlendPixels(p[1], keep4, biasAG, biasRB);
-        std::memcpy(row + x, p, sizeof p);
-      }
-      for (; x + 4 <= width; x += 4) {
-        Pixels4 p;
-        std::memcpy(&p, row + x, sizeof p);
-        p = BlendPixels(p, keep4, biasAG, biasRB);
-        std::memcpy(row + x, &p, sizeof p);
-      }
-      for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, addAG, addRB);
+      BlendRow(row, width, keep, addAG, addRB);
     }
   }
 }
