@@ -50,16 +50,6 @@ void Mirror(SDL_Surface* surface, SDL_RendererFlip flip) {
     for (int y = 0; y < surface->h / 2; ++y) std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
 }
 
-/// Whether every pixel of a 32-bit ARGB surface is opaque.
-bool Opaque(const SDL_Surface* surface) {
-  for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
-    if (!std::all_of(row, row + surface->w, [](Uint32 p) { return p >> 24 == 0xffu; })) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Graphics::Graphics(std::filesystem::path spriteDir) : spriteDir_(std::move(spriteDir)) {
@@ -400,7 +390,7 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
       poseable ? Posed(name, upright, pw, ph, tint, posedDegrees, surfacePoses() ? flip : SDL_FLIP_NONE) : nullptr;
   if (pose && pose->surface) {
     // Where the renderer would put the copy: its float corner cut toward zero.
-    Blit(*pose, nullptr, static_cast<int>(cx - pose->width * 0.5f), static_cast<int>(cy - pose->height * 0.5f));
+    Blit(pose->surface, nullptr, static_cast<int>(cx - pose->width * 0.5f), static_cast<int>(cy - pose->height * 0.5f));
     return true;
   }
   if (pose) {
@@ -429,7 +419,7 @@ void Graphics::DrawTexture(SDL_Texture* texture, const std::string& content, con
                   at.h == static_cast<float>(h) && std::fabs(at.x) < kMaxPlacement && std::fabs(at.y) < kMaxPlacement;
   if (oneToOne && surfacePoses() && CanBlit() && static_cast<long>(w) * h <= MaxPosePixels()) {
     if (const Pose* pose = Posed(content, texture, w, h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
-      Blit(*pose, nullptr, static_cast<int>(at.x), static_cast<int>(at.y));
+      Blit(pose->surface, nullptr, static_cast<int>(at.x), static_cast<int>(at.y));
       return;
     }
   }
@@ -465,7 +455,7 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
   Pose pose{Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh, scale), nullptr, bw, bh, 0};
   if (!pose.texture) return nullptr;
   if (surfacePoses()) {
-    pose.surface = ReadBack(pose.texture, bw, bh, flip, pose.opaque);
+    pose.surface = ReadBack(pose.texture, bw, bh, flip);
     SDL_DestroyTexture(pose.texture);
     pose.texture = nullptr;
     if (!pose.surface) return nullptr;
@@ -483,7 +473,7 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
   return &(poses_[key] = pose);
 }
 
-SDL_Surface* Graphics::ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip, bool& opaque) {
+SDL_Surface* Graphics::ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -496,10 +486,6 @@ SDL_Surface* Graphics::ReadBack(SDL_Texture* texture, int w, int h, SDL_Renderer
   }
   Mirror(surface, flip);
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-  // A copy without a translucent pixel (a backdrop, a plain panel) is copied row by row (see Blit),
-  // and keeps its pixels for that: run-length encoding gives them up.
-  opaque = Opaque(surface);
-  if (opaque) return surface;
   // Run-length encoded, a blit skips the clear runs and copies the opaque ones whole, blending only
   // the edges; the renderer's own copies test and blend every pixel.
   SDL_SetSurfaceRLE(surface, 1);
@@ -529,48 +515,16 @@ bool Graphics::DrawArea(SDL_Rect& area, SDL_Point& origin) {
   return SDL_IntersectRect(&clip, &inside, &area);
 }
 
-void Graphics::Blit(const Pose& pose, const SDL_Rect* part, int x, int y) {
+void Graphics::Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y) {
   SDL_Rect area;
   SDL_Point origin;
   if (!DrawArea(area, origin)) return;
-  SDL_Surface* source = pose.surface;
-  if (pose.opaque) {
-    CopyRows(source, part, origin.x + x, origin.y + y, area);
-    return;
-  }
   SDL_Rect kept;
   SDL_GetClipRect(surface_, &kept);
   SDL_SetClipRect(surface_, &area);
   SDL_Rect dst{origin.x + x, origin.y + y, 0, 0};
   SDL_BlitSurface(source, part, surface_, &dst);
   SDL_SetClipRect(surface_, &kept);
-}
-
-void Graphics::CopyRows(const SDL_Surface* source, const SDL_Rect* part, int x, int y, const SDL_Rect& clip) {
-  // Cut as SDL_BlitSurface cuts: the part to the source, then where it lands to the clip rect.
-  SDL_Rect from = part ? *part : SDL_Rect{0, 0, source->w, source->h};
-  if (from.x < 0) {
-    from.w += from.x;
-    x -= from.x;
-    from.x = 0;
-  }
-  if (from.y < 0) {
-    from.h += from.y;
-    y -= from.y;
-    from.y = 0;
-  }
-  from.w = std::min(from.w, source->w - from.x);
-  from.h = std::min(from.h, source->h - from.y);
-  SDL_Rect to{x, y, from.w, from.h}, shown;
-  if (from.w <= 0 || from.h <= 0 || !SDL_IntersectRect(&to, &clip, &shown)) return;
-  from.x += shown.x - x;
-  from.y += shown.y - y;
-  for (int row = 0; row < shown.h; ++row)
-    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(shown.y + row) * surface_->pitch +
-                    static_cast<std::ptrdiff_t>(shown.x) * 4,
-                static_cast<const Uint8*>(source->pixels) + static_cast<std::ptrdiff_t>(from.y + row) * source->pitch +
-                    static_cast<std::ptrdiff_t>(from.x) * 4,
-                static_cast<std::size_t>(shown.w) * 4);
 }
 
 void Graphics::Clear(Color color) {
@@ -705,7 +659,7 @@ bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH,
   if (surfacePoses() && CanBlit() && static_cast<long>(whole.w) * whole.h <= MaxPosePixels()) {
     // Stretched texel by texel, as the software renderer draws a textured quad.
     if (const Pose* pose = Posed(name, raster, whole.w, whole.h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
-      Blit(*pose, &inPose, part.x, part.y);
+      Blit(pose->surface, &inPose, part.x, part.y);
       return true;
     }
   }

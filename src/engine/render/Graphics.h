@@ -157,8 +157,6 @@ class Graphics final {
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
-    /// No pixel of the surface is translucent: it is copied, not blended, and not run-length encoded.
-    bool opaque = false;
   };
   using SpriteKey = std::tuple<std::string, int, int>;
   /// Sprite, drawn width and height, tint as RGBA bytes, angle in half degrees (0..719), flip (surfaces
@@ -173,12 +171,10 @@ class Graphics final {
   const Pose* Posed(const std::string& name, SDL_Texture* upright, int w, int h, Color tint, float degrees,
                     SDL_RendererFlip flip, SDL_ScaleMode scale = SDL_ScaleModeLinear);
   SDL_Texture* Bake(SDL_Texture* upright, int w, int h, Color tint, float degrees, int bw, int bh, SDL_ScaleMode scale);
-  SDL_Surface* ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip, bool& opaque);
+  SDL_Surface* ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip);
   bool CanBlit();
   bool DrawArea(SDL_Rect& area, SDL_Point& origin);
-  void Blit(const Pose& pose, const SDL_Rect* part, int x, int y);
-  /// Copies the part of an opaque surface to (x, y) on the off-screen target, inside clip.
-  void CopyRows(const SDL_Surface* source, const SDL_Rect* part, int x, int y, const SDL_Rect& clip);
+  void Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y);
   /// Blends translucent whole-pixel rects into the off-screen target, inside the drawing area.
   void BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area, SDL_Point origin);
   static void FreePose(Pose& pose);
