@@ -578,29 +578,57 @@ void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color col
 }
 
 namespace {
-// Four pixels at a time, in the compiler's vector extension (plain scalar code where there is no
-// vector unit).
-using Pixels4 = Uint32 __attribute__((vector_size(16)));
-
 // Keeps `keep` 255ths of two channels held in 16-bit lanes, cut toward zero: v / 255 as
 // (v + 1 + (v >> 8)) >> 8, exact for products of two bytes.
-template <class T>
-T KeepLanes(T lanes, Uint32 keep) {
-  T v = lanes * keep;
+Uint32 KeepLanes(Uint32 lanes, Uint32 keep) {
+  Uint32 v = lanes * keep;
   return (v + 0x00010001u + (v >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
 }
 
-template <class T>
-T BlendPixels(T p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
-  return (KeepLanes<T>(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes<T>(p & 0x00ff00ffu, keep) + addRB);
+Uint32 BlendPixel(Uint32 p, Uint32 keep, Uint32 addAG, Uint32 addRB) {
+  return (KeepLanes(p >> 8 & 0x00ff00ffu, keep) + addAG) << 8 | (KeepLanes(p & 0x00ff00ffu, keep) + addRB);
+}
+
+// BlendPixel, to the bit, for a row: eight pixels at a time seen as sixteen 16-bit lanes in the
+// compiler's vector extension, one channel a lane, so that a channel times a byte is one 16-bit
+// multiply. Built twice, for AVX2 (the eight pixels in one register) and for any x86-64 (two);
+// the processor picks when the program starts. A lane's product is at most 255 * 255, and since a
+// blended channel is at most 255, its sum with the rounding and the added colour (in the lane's
+// high byte) is below 65,536: nothing carries out of its lane.
+__attribute__((target_clones("avx2", "default"))) void BlendRow(Uint32* row, std::ptrdiff_t width, Uint32 keep,
+                                                                Uint32 addAG, Uint32 addRB) {
+  using Pixels8 = Uint32 __attribute__((vector_size(32)));
+  using Lanes16 = Uint16 __attribute__((vector_size(32)));
+  Lanes16 keeps, biasAG, biasRB;
+  // The rounding's 1 and the colour in the high byte of each lane.
+  const Uint32 pairAG = (addAG << 8) + 0x00010001u, pairRB = (addRB << 8) + 0x00010001u;
+  for (int lane = 0; lane < 16; lane += 2) {
+    keeps[lane] = keeps[lane + 1] = static_cast<Uint16>(keep);
+    biasAG[lane] = static_cast<Uint16>(pairAG & 0xffffu);
+    biasAG[lane + 1] = static_cast<Uint16>(pairAG >> 16);
+    biasRB[lane] = static_cast<Uint16>(pairRB & 0xffffu);
+    biasRB[lane + 1] = static_cast<Uint16>(pairRB >> 16);
+  }
+  std::ptrdiff_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    Pixels8 p;
+    std::memcpy(&p, row + x, sizeof p);
+    auto lanes = reinterpret_cast<Lanes16>(p);
+    Lanes16 rb = (lanes & 0xff) * keeps, ag = (lanes >> 8) * keeps;
+    rb = (rb + (rb >> 8) + biasRB) >> 8;
+    ag = (ag + (ag >> 8) + biasAG) & 0xff00;
+    p = reinterpret_cast<Pixels8>(static_cast<Lanes16>(ag | rb));
+    std::memcpy(row + x, &p, sizeof p);
+  }
+  for (; x < width; ++x) row[x] = BlendPixel(row[x], keep, addAG, addRB);
 }
 }  // namespace
 
 void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area,
                          SDL_Point origin) {
   // SDL's blend of a fill, to the bit: the colour premultiplied once, each channel of the target
-  // kept by 255 - alpha, in 255ths cut toward zero; two channels at a time, four pixels at a time,
-  // where SDL's own loop takes the channels of one pixel after another.
+  // kept by 255 - alpha, in 255ths cut toward zero; one channel a 16-bit lane, eight pixels at a time
+  // (BlendRow), where SDL's own loop takes the channels of one pixel after another.
   const Uint32 a = color.a, keep = 255u - a;
   const Uint32 addRB = (color.r * a / 255u) << 16 | (color.b * a / 255u);
   const Uint32 addAG = a << 16 | (color.g * a / 255u);
@@ -615,14 +643,7 @@ void Graphics::BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color co
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                             static_cast<std::ptrdiff_t>(y + origin.y) * surface_->pitch) +
                   from;
-      std::ptrdiff_t x = 0;
-      for (; x + 4 <= width; x += 4) {
-        Pixels4 p;
-        std::memcpy(&p, row + x, sizeof p);
-        p = BlendPixels(p, keep, addAG, addRB);
-        std::memcpy(row + x, &p, sizeof p);
-      }
-      for (; x < width; ++x) row[x] = BlendPixels(row[x], keep, addAG, addRB);
+      BlendRow(row, width, keep, addAG, addRB);
     }
   }
 }

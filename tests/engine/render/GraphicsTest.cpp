@@ -76,14 +76,18 @@ TEST_F(GraphicsTest, TheSpriteCacheStaysWithinItsBytes) {
 // bit, over a target of every shade, at fractional corners and sizes, inside a viewport.
 TEST_F(GraphicsTest, TranslucentFillsBlendAsTheRendererDoes) {
   SDL_Renderer* r = graphics.renderer();
+  // Every byte value in every channel of the target, its alpha included (copied, not blended).
   auto paint = [&] {
     SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x) {
-        SDL_FRect px{static_cast<float>(x), static_cast<float>(y), 1.f, 1.f};
-        graphics.FillRows(&px, 1,
-                          {static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5), static_cast<Uint8>(x * y), 255});
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(x + 64 * y), static_cast<Uint8>(x * 7 + y * 3),
+                               static_cast<Uint8>(x * y), static_cast<Uint8>(255 - x - 5 * y));
+        SDL_Rect px{x, y, 1, 1};
+        SDL_RenderFillRect(r, &px);
       }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_Rect view{5, 3, 50, 40};
     SDL_RenderSetViewport(r, &view);
   };
@@ -93,18 +97,24 @@ TEST_F(GraphicsTest, TranslucentFillsBlendAsTheRendererDoes) {
       for (int x = 0; x < 64; ++x) all.push_back(graphics.ReadPixel(x, y));
     return all;
   };
-  const Color tint{0.2f, 0.6f, 0.9f, 0.35f};
-  const SDL_FRect rects[] = {{3.7f, 5.2f, 40.6f, 20.9f}, {-4.5f, 30.f, 70.f, 30.f}, {10.f, 10.f, 1.f, 1.f}};
-  for (const SDL_FRect& rect : rects) {
-    paint();
-    graphics.FillRect(rect.x, rect.y, rect.w, rect.h, tint);
-    std::vector<Color> ours = pixels();
-    paint();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, tint.R8(), tint.G8(), tint.B8(), tint.A8());
-    SDL_RenderFillRectF(r, &rect);
-    EXPECT_EQ(ours, pixels()) << "rect at " << rect.x << ", " << rect.y;
-  }
+  // Rows of 40, 50 (cut by the viewport), 13 and 1 pixels: eight, four and one at a time.
+  const SDL_FRect rects[] = {
+      {3.7f, 5.2f, 40.6f, 20.9f}, {-4.5f, 30.f, 70.f, 30.f}, {20.f, 1.f, 13.f, 40.f}, {10.f, 10.f, 1.f, 1.f}};
+  const Color tints[] = {{0.2f, 0.6f, 0.9f, 0.35f},
+                         {1.f, 1.f, 1.f, 1.f / 255.f},
+                         {0.f, 0.f, 0.f, 0.5f},
+                         {1.f, 0.f, 1.f, 254.f / 255.f},
+                         {0.5f, 1.f, 0.f, 0.8f}};
+  for (const Color& tint : tints)
+    for (const SDL_FRect& rect : rects) {
+      paint();
+      graphics.FillRect(rect.x, rect.y, rect.w, rect.h, tint);
+      std::vector<Color> ours = pixels();
+      paint();
+      SDL_SetRenderDrawColor(r, tint.R8(), tint.G8(), tint.B8(), tint.A8());
+      SDL_RenderFillRectF(r, &rect);
+      EXPECT_EQ(ours, pixels()) << "rect at " << rect.x << ", " << rect.y << ", alpha " << int{tint.A8()};
+    }
 }
 
 TEST_F(GraphicsTest, FontsLoadWithCyrillicGlyphs) {

@@ -46,6 +46,10 @@ class SurfacePoseTest : public RenderFixture {
         {"render_disc", {1.1f, 3.3f}, 0.f, -1.2f, 1.2f, Color::white(), false, false},
         {"render_disc", {0.3f, 4.75f}, 200.f, 2.f, 2.f, Color(0.5f, 1.f, 1.f, 0.9f), false, false},
         {"render_square", {0.f, 0.f}, 0.f, 6.f, 0.1f, Color(0.f, 0.f, 1.f, 0.5f), false, false},
+        // opaque copies over the screen's corner, the viewport's edges and the left edge: copied row by row
+        {"render_halves", {2.5f, -4.6f}, 0.f, 1.f, 1.f, Color(0.9f, 0.9f, 0.9f), false, false},
+        {"render_quarters", {-1.4f, 4.7f}, 0.f, 0.8f, 0.6f, Color::white(), true, false},
+        {"render_halves", {-2.9f, -0.7f}, 0.f, 0.5f, 0.7f, Color::white(), false, true},
     };
     int order = 0;
     for (const auto& c : cases) {
