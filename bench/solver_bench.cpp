@@ -40,6 +40,8 @@ struct ReadyLevel {
     if (!engine.LoadNow(buildIndex)) return;
     driver = std::make_unique<ShotDriver>(engine);
     if (!driver->WaitReady(kShotFrames)) driver.reset();
+    // As the solver readies a level for its shots.
+    if (driver) ForkPool::UseLargePages();
   }
   /// Bodies of the physics world: the level's own and the static ones its colliders rest on.
   int Bodies() {
