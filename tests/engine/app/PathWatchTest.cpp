@@ -100,12 +100,19 @@ TEST_F(PathWatchTest, ReadsAsAFreshLookUpThroughEveryChange) {
 // Only a path found by type, id or static, through fields of the objects themselves, keeps its
 // place: the one whose value could move with the tree unchanged is looked up every time.
 TEST_F(PathWatchTest, KeepsThePlaceOnlyOfPathsTheTreeDecides) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"@Linker.mood", true},           {"#a:Linker.count", true},         {"Linker::globalSpeed", true},
-      {"#a:Linker.transform.localScale", true}, {"#a:Linker.peer.count", false},  {"@Linker.path[0].wait", false},
-      {"/A:Linker.count", false},       {"#a/Child:Linker.count", false}, {"@Linker.enabled", false},
-      {"@Linker", false},               {"#a.name", false},                {"@Nothing.count", false},
-      {"#a:Linker.nothing", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"@Linker.mood", true},
+                                                           {"#a:Linker.count", true},
+                                                           {"Linker::globalSpeed", true},
+                                                           {"#a:Linker.transform.localScale", true},
+                                                           {"#a:Linker.peer.count", false},
+                                                           {"@Linker.path[0].wait", false},
+                                                           {"/A:Linker.count", false},
+                                                           {"#a/Child:Linker.count", false},
+                                                           {"@Linker.enabled", false},
+                                                           {"@Linker", false},
+                                                           {"#a.name", false},
+                                                           {"@Nothing.count", false},
+                                                           {"#a:Linker.nothing", false}};
   PathEvaluator evaluator;
   for (const auto& [path, fixed] : cases) {
     PathEvaluator::Place place;
