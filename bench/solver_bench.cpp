@@ -3,6 +3,7 @@
 // solver runs it. Beside it, the same shots timed inside the copy (the frames alone), and the fork
 // with no shot (what a copy costs). Level 1, and the level with the most bodies in the build list.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,8 @@ struct ReadyLevel {
     if (!engine.LoadNow(buildIndex)) return;
     driver = std::make_unique<ShotDriver>(engine);
     if (!driver->WaitReady(kShotFrames)) driver.reset();
+    // As the solver readies a level for its shots.
+    if (driver) ForkPool::UseLargePages();
   }
   /// Bodies of the physics world: the level's own and the static ones its colliders rest on.
   int Bodies() {
@@ -70,6 +73,24 @@ int BusiestLevel(int* bodies) {
   return best;
 }
 
+/// Processor seconds spent so far by this process and by the copies it has waited for: on a
+/// machine whose every core is busy with shots, what a shot costs is its processor time, the fork
+/// and the copy's end included; the wall clock adds the wait for a core to take the copy up.
+double ProcessorSeconds() {
+  double seconds = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage u{};
+    getrusage(who, &u);
+    seconds += static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  }
+  return seconds;
+}
+
+void CountProcessorTime(benchmark::State& state, double since) {
+  state.counters["cpu_ms"] = (ProcessorSeconds() - since) * 1e3 / static_cast<double>(state.iterations());
+}
+
 /// Sixteen shots spread over aim and pull, taken in turn.
 Shot ShotNumber(std::int64_t i) {
   const float angle = -60.f + 8.f * static_cast<float>(i % 16);
@@ -86,6 +107,7 @@ void RunShots(benchmark::State& state, int buildIndex, bool timeFramesOnly) {
   ForkPool one(1);
   std::int64_t shot = 0;
   double frames = 0;
+  const double cpu = ProcessorSeconds();
   for (auto _ : state) {
     const Shot s = ShotNumber(shot++);
     std::vector<std::string> out = one.Map(1, [&](int) {
@@ -104,6 +126,7 @@ void RunShots(benchmark::State& state, int buildIndex, bool timeFramesOnly) {
   state.counters["shots_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["frames_per_shot"] = frames / static_cast<double>(state.iterations());
+  CountProcessorTime(state, cpu);
   state.SetLabel("level " + std::to_string(buildIndex));
 }
 
@@ -117,7 +140,9 @@ void BM_ForkAlone(benchmark::State& state) {
     return;
   }
   ForkPool one(1);
+  const double cpu = ProcessorSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(one.Map(1, [](int) { return std::string("x"); }));
+  CountProcessorTime(state, cpu);
 }
 
 }  // namespace

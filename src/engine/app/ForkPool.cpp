@@ -2,12 +2,16 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -55,6 +59,29 @@ bool Spawn(int task, const std::function<std::string(int)>& run, std::vector<Chi
   return true;
 }
 }  // namespace
+
+void ForkPool::UseLargePages() {
+  // Linux's number for a synchronous collapse into large pages (since 6.1), which the C library's
+  // headers may not name yet; an older kernel refuses it.
+  constexpr int kCollapse = 25;
+  constexpr std::uintptr_t kLarge = 2u << 20;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, name;
+    fields >> range >> perms >> offset >> device >> inode >> name;
+    // The heap, and the private memory allocated beside it (no file, no stack, no guard).
+    if (perms != "rw-p" || inode != "0" || !(name.empty() || name == "[heap]")) continue;
+    std::uintptr_t from = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+    std::uintptr_t to = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+    from = (from + kLarge - 1) & ~(kLarge - 1);
+    to &= ~(kLarge - 1);
+    if (to <= from) continue;
+    void* at = reinterpret_cast<void*>(from);
+    // Refused by an older kernel or where large pages are off: the pages stay as they are.
+    if (madvise(at, to - from, MADV_HUGEPAGE) == 0) madvise(at, to - from, kCollapse);
+  }
+}
 
 int ForkPool::Cores() {
   cpu_set_t set;

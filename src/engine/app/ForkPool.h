@@ -15,6 +15,11 @@ class ForkPool final {
   /// that failed. done(i) is told in the caller as each task ends.
   std::vector<std::string> Map(int count, const std::function<std::string(int)>& run,
                                const std::function<void(int)>& done = nullptr) const;
+  /// Backs this process's heap with large pages, where the system allows it, so that every copy
+  /// made afterwards has a few hundred times fewer page-table entries to copy and to tear down.
+  /// Its values stay as they are; it costs a copy of the heap once, and nothing where the system
+  /// has no large pages to give. For a process about to be copied many times from one state.
+  static void UseLargePages();
   /// Every processor of the machine this process may use.
   static int Cores();
   int workers() const { return workers_; }

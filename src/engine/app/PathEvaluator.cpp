@@ -84,6 +84,7 @@ bool PathEvaluator::EnterField(Location& loc, const FieldAccess& field) {
     loc.ptr = field.ptr;
     return true;
   }
+  loc.fixed = false;
   std::shared_ptr<void> temp = field.type->make();
   field.get(temp.get());
   auto setter = field.set;
@@ -103,6 +104,7 @@ bool PathEvaluator::Step(Location& loc, const std::string& segment, std::string&
   }
   // A reference value is followed to its object.
   if (!loc.object && loc.type && loc.type->kind == ValueKind::Ref) {
+    loc.fixed = false;
     loc.object = static_cast<RefBase*>(loc.ptr)->GetObject();
     if (!loc.object) {
       error = "the reference before \"" + name + "\" is empty";
@@ -139,6 +141,7 @@ bool PathEvaluator::Step(Location& loc, const std::string& segment, std::string&
     return false;
   }
   for (std::size_t index : indexes) {
+    loc.fixed = false;
     if (loc.object || !loc.type || loc.type->kind != ValueKind::List) {
       error = "\"" + name + "\" is not a list";
       return false;
@@ -176,6 +179,7 @@ bool PathEvaluator::Locate(const std::string& path, Location& loc, std::string& 
     std::string first, dummy;
     std::vector<std::size_t> idx;
     SplitIndexes(segments[0], first, idx);
+    if (!idx.empty()) loc.fixed = false;
     const StaticInfo* s = info->FindStatic(first);
     if (!s) {
       error = info->name + " has no static \"" + first + "\"";
@@ -197,6 +201,8 @@ bool PathEvaluator::Locate(const std::string& path, Location& loc, std::string& 
     // The object part ends at the first '.'.
     auto dot = path.find('.');
     std::string objectPath = path.substr(0, dot);
+    // A type or an id finds the same object while the tree stays; a name may be changed.
+    if (path[0] == '/' || objectPath.find('/') != std::string::npos) loc.fixed = false;
     loc.object = paths_.Resolve(objectPath, error);
     if (!loc.object) return false;
     if (dot != std::string::npos) segments = SplitFields(path.substr(dot + 1));
@@ -214,6 +220,15 @@ bool PathEvaluator::Get(const std::string& path, json& value, std::string& error
     return true;
   }
   value = ValueCodec::ToJson(*loc.type, loc.ptr, &paths_);
+  return true;
+}
+
+bool PathEvaluator::FixedPlace(const std::string& path, Place& place) {
+  Location loc;
+  std::string error;
+  // A path that ends on an object reads as the object's path, made of names.
+  if (!Locate(path, loc, error) || loc.object || !loc.fixed) return false;
+  place = {loc.type, loc.ptr};
   return true;
 }
 

@@ -21,12 +21,25 @@ class PathEvaluator final {
   Object* ResolveObject(const std::string& path, std::string& error);
   ObjectPaths& paths() { return paths_; }
 
+  /// Where a value lives in memory.
+  struct Place {
+    const TypeDesc* type = nullptr;
+    const void* ptr = nullptr;
+  };
+  /// The place of the value at the path, when it stays that value's place for as long as the
+  /// object tree is unchanged: the path starts at an object found by type or scene id, or at a
+  /// static, and goes on through fields kept in the objects alone. False when the path does not
+  /// locate, or reaches its value through a name, a property, a reference or a list index, any of
+  /// which may lead elsewhere with the tree unchanged.
+  bool FixedPlace(const std::string& path, Place& place);
+
  private:
   struct Location {
     const TypeDesc* type = nullptr;
     void* ptr = nullptr;
     Object* object = nullptr;  // when the path ends on an object rather than a value
     FieldRange range;          // of the field the path ends on
+    bool fixed = true;         // see FixedPlace
     std::vector<std::shared_ptr<void>> holders;
     std::vector<std::function<void()>> commits;
   };

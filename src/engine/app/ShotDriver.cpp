@@ -42,6 +42,7 @@ ShotDriver::ShotDriver(Engine& engine) : engine_(engine) {
     for (float delay : hints_[i]->delays)
       variants_.push_back({static_cast<int>(i), delay, hints_[i]->label.empty() ? "hint" : hints_[i]->label});
   }
+  for (const SolverHint* hint : hints_) conditions_.emplace_back(paths_, hint->path);
   conditionHeld_.assign(hints_.size(), false);
 }
 
@@ -62,7 +63,7 @@ void ShotDriver::FireConditions() {
     if (hint.trigger != SolverHintTrigger::Condition || hint.path.empty()) continue;
     nlohmann::json value;
     std::string error;
-    bool holds = paths_.Get(hint.path, value, error) && value == hint.equals;
+    bool holds = conditions_[i].Get(value, error) && value == hint.equals;
     // It fires as the value comes to read so, not on every frame that it does.
     if (holds && !conditionHeld_[i]) Schedule(hint, Time::frameCount + 1);
     conditionHeld_[i] = holds;

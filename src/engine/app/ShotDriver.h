@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/app/PathEvaluator.h"
+#include "engine/app/PathWatch.h"
 #include "engine/app/PlayProbe.h"
 #include "engine/app/Shot.h"
 #include "engine/core/Vec2.h"
@@ -66,6 +67,8 @@ class ShotDriver final {
   PathEvaluator paths_;
   std::vector<SolverHint*> hints_;
   std::vector<Variant> variants_;
+  /// Per hint: the value its condition reads, and whether it read so the frame before.
+  std::vector<PathWatch> conditions_;
   std::vector<bool> conditionHeld_;
   std::vector<Pending> pending_;
 };

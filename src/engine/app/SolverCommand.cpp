@@ -111,6 +111,8 @@ SolveResult SolverCommand::SolveLevel(const AppOptions& app, const std::string& 
       result.note = "no ball is ever ready to shoot";
       return result.ToJson().dump();
     }
+    // Every shot is played in a copy of this state: copies of a heap on large pages cost less.
+    ForkPool::UseLargePages();
     ShotSolver solver(engine, driver, *recorder, options);
     result = solver.Solve();
     result.level = level;
