@@ -23,10 +23,14 @@ constexpr int kKindText = 2;
 constexpr int kSchemaVersion = 1;
 
 // The value column has no declared type so that SQLite keeps each value's own storage class
-// (a text "12" stays a text).
+// (a text "12" stays a text). Table and version go in one transaction: a game killed between
+// the two would otherwise leave a table with version 0, which the next start takes for a
+// file that is not ours.
 constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }

@@ -58,4 +58,28 @@ TEST(KeyValueStoreCrashTest, AKillDuringASaveLeavesOneWholeGeneration) {
   fs::remove_all(dir);
 }
 
+// The first start makes the file; a kill at any moment of that must leave a fresh store or a
+// whole one, never a half-made file that the next start moves aside.
+TEST(KeyValueStoreCrashTest, AKillWhileTheStoreIsMadeLeavesNoBrokenFile) {
+  const fs::path root = fs::path(::testing::TempDir()) / ("holeshot-store-make-" + std::to_string(getpid()));
+  for (int round = 0; round < 40; ++round) {
+    const fs::path dir = root / std::to_string(round);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore store;
+      _exit(store.Open(dir) ? 0 : 2);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir)) << "round " << round;
+    for (auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos)
+          << "round " << round << ": " << e.path();
+  }
+  fs::remove_all(root);
+}
+
 }  // namespace
