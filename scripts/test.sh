@@ -38,7 +38,8 @@ common=(-DCMAKE_UNITY_BUILD=ON "-DCMAKE_UNITY_BUILD_BATCH_SIZE=${UNITY_BATCH:-16
 # The optimised build compiles the game, the holeshot executable and the benchmarks with warnings
 # as errors; it runs the game (the sound clips below, every solution, compared with the sanitizer
 # build's). The tests run once, in the sanitizer build (docs/build.md says why that is enough).
-configure build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+# The benchmarks' own sources are compiled at -O1: CI only checks that they build.
+configure build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DHOLESHOT_BENCH_COMPILE_OPTIONS=-O1 \
   -DHOLESHOT_TESTS=OFF "${common[@]}"
 # One clang build serves the sanitizer tests and the fuzzers (-DHOLESHOT_FUZZ=ON: only what the
 # fuzzers link carries their coverage, only the fuzzers link libFuzzer), so the game is compiled
