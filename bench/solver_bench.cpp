@@ -97,12 +97,9 @@ void CountProcessorTime(benchmark::State& state, double since) {
 /// the figure at the end of a benchmark shows how much of it outlived the forks.
 double LargePagesKb() {
   std::ifstream rollup("/proc/self/smaps_rollup");
-  for (std::string key; rollup >> key;) {
-    double kb = 0;
-    rollup >> kb;
-    if (key == "AnonHugePages:") return kb;
-    rollup.ignore(1 << 10, '\n');
-  }
+  const std::string key = "AnonHugePages:";
+  for (std::string line; std::getline(rollup, line);)
+    if (line.starts_with(key)) return std::stod(line.substr(key.size()));
   return 0;
 }
 
