@@ -137,7 +137,7 @@ void Collider2D::RememberChain() {
   for (const GameObject* g = &gameObject(); g; g = g->parent()) {
     if (g == bodyObject) placed = false;
     const Transform& t = g->transform();
-    chain_.push_back({&t, t.localPosition, t.localEulerAngles, t.localScale, placed ? ~std::uint32_t{0} : 0u});
+    chain_.push_back({&t, t.localPosition, t.localEulerAngles, t.localScale, placed});
   }
 }
 

@@ -54,12 +54,13 @@ class Collider2D : public Component, public Collider2DFields {
     ShapeBits shape = ReadShape();
     std::uint32_t d = (Bits(gameObject().layer) ^ Bits(built_.layer)) | (shape[0] ^ built_.shape[0]) |
                       (shape[1] ^ built_.shape[1]) | (shape[2] ^ built_.shape[2]);
-    // Every link is read and folded into one test: nearly always nothing changed, and a branch a
-    // field costs more than the reads.
-    for (const Link& l : chain_)
-      d |= Diff(l.pose->localScale, l.scale) |
-           ((Diff(l.pose->localPosition, l.position) | Diff(l.pose->localEulerAngles, l.euler)) & l.placed);
-    return d == 0 && !DiffersFrom(built_.fields);
+    if (d != 0 || DiffersFrom(built_.fields)) return false;
+    for (const Link& l : chain_) {
+      if (!Same(l.pose->localScale, l.scale)) return false;
+      if (l.placed && (!Same(l.pose->localPosition, l.position) || !Same(l.pose->localEulerAngles, l.euler)))
+        return false;
+    }
+    return true;
   }
   /// Whether the shapes follow the collider's own object: built on its body or on a static body of its own.
   bool followsOwnObject() const { return !fixtures_.empty() && (ownBody_ || built_.relativeFromOwnObject); }
@@ -118,10 +119,7 @@ class Collider2D : public Component, public Collider2DFields {
   static std::uint32_t Bits(int i) { return static_cast<std::uint32_t>(i); }
   static bool Same(float a, float b) { return Bits(a) == Bits(b); }
   static bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
-  /// Zero when the two are the same bit for bit.
-  static std::uint32_t Diff(const Vec3& a, const Vec3& b) {
-    return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z));
-  }
+  static bool Same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
   ShapeBits ReadShape() const {
     ShapeBits out;
     for (std::size_t i = 0; i < out.size(); ++i) std::memcpy(&out[i], shapeFields_[i], sizeof out[i]);
@@ -131,9 +129,8 @@ class Collider2D : public Component, public Collider2DFields {
   struct Link {
     const Transform* pose;
     Vec3 position, euler, scale;
-    /// Its place and turn matter: it lies below the body the shapes are built on (or there is
-    /// none). All ones or zero, a mask for the check.
-    std::uint32_t placed;
+    /// Its place and turn matter: it lies below the body the shapes are built on (or there is none).
+    bool placed;
   };
   /// Remembers the way to the root after a sync, so that the next steps can tell it is unchanged
   /// without working out world poses.
