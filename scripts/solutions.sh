@@ -10,7 +10,9 @@
 #   scripts/solutions.sh record LEVEL SCRIPT [BINARY]   record a scenario script as level LEVEL's solution
 #                                                       (a build index or a scene name; the script is kept
 #                                                       in scripts/solutions/)
-#   scripts/solutions.sh compare BUILD_A BUILD_B        the outcomes two builds' tests wrote must agree
+#   scripts/solutions.sh compare BUILD_A BUILD_B        the outcomes two builds' tests wrote must agree;
+#                                                       a build without tests (no tests/holeshot_tests)
+#                                                       plays the solutions itself first, as the tests do
 #
 # BINARY defaults to the first holeshot found in build/ci, build/rel and build. Solutions are made
 # as a new player would play: an empty saved state and the English locale.
@@ -115,6 +117,27 @@ PY
     b=${3:?"compare BUILD_A BUILD_B"}/solution-outcomes
     status=0
     count=$(python3 -c 'import json; print(len(json.load(open("content/settings/build.json"))["scenes"]))')
+    # A build whose tests were not built has no outcomes of its own: it plays each solution as
+    # SolutionsTest does (replay --check, the outcome line as the game prints it), one per core, into
+    # a folder emptied first, so that no outcome of an earlier build is read in its place.
+    for build in "$2" "$3"; do
+      [ -x "$build/tests/holeshot_tests" ] && continue
+      [ -x "$build/holeshot" ] || { echo "solutions: $build has neither tests nor a holeshot binary" >&2; exit 2; }
+      rm -rf "$build/solution-outcomes"
+      mkdir -p "$build/solution-outcomes"
+      for ((i = 1; i < count; i++)); do stem_of "$i"; done |
+        BUILD=$build xargs -P "$(nproc)" -I{} bash -c '
+          set -o pipefail
+          data=$(mktemp -d "${TMPDIR:-/tmp}/holeshot-solutions.XXXXXX")
+          SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$BUILD/holeshot" replay "content/solutions/$1.json" --check \
+            --data-dir "$data" </dev/null 2>/dev/null | tail -n 1 >"$BUILD/solution-outcomes/$1.json"
+          played=$?
+          rm -rf "$data"
+          exit $played' solution-play {} || {
+        echo "solutions: a solution did not play to a win in $build (the outcomes below say which)" >&2
+        status=1
+      }
+    done
     for ((i = 1; i < count; i++)); do
       stem=$(stem_of "$i")
       if [ ! -f "$a/$stem.json" ] || [ ! -f "$b/$stem.json" ]; then

@@ -23,8 +23,8 @@ int Component::ClassIndexOf(const std::type_info& type) {
 }
 
 namespace {
-// Read for every live component whenever the tree changes: a plain pointer, set when the first
-// class is noted (at registration, before any component exists), needs no guard on each read.
+// A plain pointer, set when the first class is noted (at registration, before any component
+// exists), needs no guard on each read.
 std::vector<unsigned char>* g_frameHooksTable = nullptr;
 
 std::vector<unsigned char>& FrameHooksByClass() {
@@ -41,8 +41,8 @@ void Component::NoteFrameHooks(const std::type_info& type, unsigned hooks) {
   table[i] = static_cast<unsigned char>(hooks | 8u);
 }
 
-unsigned Component::frameHooks() const {
-  auto i = static_cast<std::size_t>(classIndex());
+unsigned Component::FrameHooksOfClass(int classIndex) {
+  auto i = static_cast<std::size_t>(classIndex);
   const std::vector<unsigned char>* table = g_frameHooksTable;
   return table && i < table->size() && (*table)[i] != 0 ? (*table)[i] & kAllFrameHooks : kAllFrameHooks;
 }
@@ -50,7 +50,10 @@ unsigned Component::frameHooks() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  GameObject::NoteTreeChange();
+  if (gameObject_)
+    gameObject_->NoteTreeChangeHere();
+  else
+    GameObject::NoteTreeChange();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (enabled)
     Lifecycle::AwakeAndEnable(*this);

@@ -96,7 +96,12 @@ class Component : public Object {
   }
   /// Notes the hooks of a class; a class never noted (not registered) is called for every hook.
   static void NoteFrameHooks(const std::type_info& type, unsigned hooks);
-  unsigned frameHooks() const;
+  /// Read for every live component whenever the tree changes; a component's class never changes,
+  /// so the answer is looked up once.
+  unsigned frameHooks() const {
+    if (frameHooks_ > kAllFrameHooks) frameHooks_ = static_cast<unsigned char>(FrameHooksOfClass(classIndex()));
+    return frameHooks_;
+  }
 
   /// Life-cycle state, read by the engine.
   bool awoken() const { return awoken_; }
@@ -108,8 +113,11 @@ class Component : public Object {
   friend class Engine;
   friend class Lifecycle;
 
+  static unsigned FrameHooksOfClass(int classIndex);
+
   GameObject* gameObject_ = nullptr;
   mutable int classIndex_ = -1;
+  mutable unsigned char frameHooks_ = 0xff;  // above kAllFrameHooks while not looked up
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -40,11 +40,16 @@ bool GameObject::activeInHierarchy() const {
   return false;
 }
 
+void GameObject::NoteTreeChangeHere() {
+  NoteTreeChange();
+  for (GameObject* g = this; g; g = g->parent_) g->subtreeVersion_ = treeVersion_;
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
-  NoteTreeChange();
+  NoteTreeChangeHere();
   bool now = activeInHierarchy();
   if (was == now || destroyed_) return;
   if (now)
@@ -63,7 +68,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  NoteTreeChange();
+  NoteTreeChangeHere();
   if (activeInHierarchy() && !destroyed_) Lifecycle::AwakeAndEnable(*raw);
   return raw;
 }
@@ -71,7 +76,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->scene_ = nullptr;
-  NoteTreeChange();
+  NoteTreeChangeHere();
+  child->subtreeVersion_ = treeVersion_;
   if (index < 0 || index >= static_cast<int>(children_.size()))
     children_.push_back(std::move(child));
   else
@@ -79,7 +85,7 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
-  NoteTreeChange();
+  NoteTreeChangeHere();  // before the link to the parent goes, so that the old ancestors see it
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -97,7 +103,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 }
 
 std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
-  NoteTreeChange();
+  NoteTreeChangeHere();
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == component) {
       auto out = std::move(*it);

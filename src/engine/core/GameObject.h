@@ -75,9 +75,14 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  /// GetComponents added to the end of a list: searches of a whole tree fill one list.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (auto* t = As<T>(c.get()); t && !c->destroyed()) out.push_back(t);
-    return out;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -92,6 +97,13 @@ class GameObject final : public Object {
   /// walk the tree or the parent chains again.
   static std::uint64_t treeVersion() { return treeVersion_; }
   static void NoteTreeChange() { ++treeVersion_; }
+  /// A change at this object (its activation, components, children or place): the tree version
+  /// grows, and this object and its ancestors take the new value as their subtree version.
+  void NoteTreeChangeHere();
+  /// The tree version of the latest change at this object or below it (or of its coming or going
+  /// from its place). While it holds, the subtree's objects, activation, order and components are
+  /// as they were; what is above the object may have changed.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
   /// The first active object with the name (a path "A/B" searches from a root), in scene order.
   static GameObject* Find(std::string_view name);
@@ -121,6 +133,7 @@ class GameObject final : public Object {
 
   static inline std::uint64_t treeVersion_ = 0;
 
+  std::uint64_t subtreeVersion_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
@@ -151,7 +164,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   auto* self = const_cast<GameObject*>(this);
   self->VisitTree([&](GameObject& g) {
     if (!includeInactive && !g.activeInHierarchy()) return false;
-    for (T* t : g.GetComponents<T>()) out.push_back(t);
+    g.AppendComponents(out);
     return true;
   });
   return out;
@@ -192,7 +205,7 @@ std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   for (GameObject* root : object_detail::AllRoots()) {
     root->VisitTree([&](GameObject& g) {
       if (!includeInactive && !g.activeSelf()) return false;
-      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      g.AppendComponents(out);
       return true;
     });
   }

@@ -51,7 +51,10 @@ void Lifecycle::TearDown(Component& c) {
   Disable(c);
   RoutineScheduler::Instance().StopAllOf(c.instanceId());
   c.destroyed_ = true;
-  GameObject::NoteTreeChange();
+  if (c.gameObject_)
+    c.gameObject_->NoteTreeChangeHere();
+  else
+    GameObject::NoteTreeChange();
   if (c.awoken_) c.OnDestroy();
 }
 
@@ -61,7 +64,7 @@ void Lifecycle::TearDown(GameObject& object) {
   object.VisitTree([](GameObject& g) {
     if (g.destroyed_) return false;
     g.destroyed_ = true;
-    GameObject::NoteTreeChange();
+    g.NoteTreeChangeHere();
     for (std::size_t i = 0; i < g.components_.size(); ++i) TearDown(*g.components_[i]);
     return true;
   });

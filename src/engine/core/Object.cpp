@@ -1,6 +1,8 @@
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -49,21 +51,36 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map, std:
   return dst;
 }
 
+/// Visits a copy's fields in the order its original's were listed and copies each designer field
+/// across as it goes, so the copy's fields are never listed themselves.
+class FieldCopier final : public Reflector {
+ public:
+  FieldCopier(const std::vector<FieldAccess>& from, const std::function<const Object*(const Object*)>& remap)
+      : from_(from), remap_(remap) {}
+  void Visit(FieldAccess& to) override {
+    if (next_ < from_.size() && from_[next_].designer()) ValueCodec::CopyField(to, from_[next_], remap_);
+    ++next_;
+  }
+
+ private:
+  const std::vector<FieldAccess>& from_;
+  const std::function<const Object*(const Object*)>& remap_;
+  std::size_t next_ = 0;
+};
+
 void CopyFields(const std::vector<ComponentPair>& pairs, const CloneMap& map) {
-  auto remap = [&map](const Object* o) -> const Object* {
+  const std::function<const Object*(const Object*)> remap = [&map](const Object* o) -> const Object* {
     auto it = map.find(o);
     return it == map.end() ? o : it->second;
   };
-  // One pair of lists for every component of the copy: each list keeps its room for the next.
+  // One list for every component of the copy: it keeps its room for the next.
   FieldCollector from;
-  FieldCollector to;
+  from.fields.reserve(64);
   for (auto& p : pairs) {
     from.fields.clear();
-    to.fields.clear();
     const_cast<Component*>(p.source)->Reflect(from);
+    FieldCopier to(from.fields, remap);
     p.copy->Reflect(to);
-    for (std::size_t i = 0; i < from.fields.size() && i < to.fields.size(); ++i)
-      if (from.fields[i].designer()) ValueCodec::CopyField(to.fields[i], from.fields[i], remap);
   }
 }
 

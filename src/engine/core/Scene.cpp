@@ -21,7 +21,7 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
   raw->parent_ = nullptr;
   raw->scene_ = this;
   roots_.push_back(std::move(object));
-  GameObject::NoteTreeChange();
+  raw->NoteTreeChangeHere();
   return raw;
 }
 
@@ -31,7 +31,7 @@ std::unique_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
       auto out = std::move(*it);
       roots_.erase(it);
       out->scene_ = nullptr;
-      GameObject::NoteTreeChange();
+      out->NoteTreeChangeHere();
       return out;
     }
   return nullptr;

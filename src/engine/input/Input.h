@@ -26,6 +26,10 @@ class Input final {
   static bool GetKey(std::string_view key);
   static bool GetKeyDown(std::string_view key);
   static bool GetKeyUp(std::string_view key);
+  /// A key is held (as GetKey of some key).
+  static bool anyKey() { return !State().keys.empty(); }
+  /// A key went down this frame, even if it is up again (as GetKeyDown of some key).
+  static bool anyKeyDown() { return !State().keysDown.empty(); }
   /// Mouse wheel movement this frame, in wheel lines: +y away from the user, +x to the right.
   static Vec2 mouseScrollDelta() { return State().scroll; }
   /// Text typed this frame (UTF-8).

@@ -32,14 +32,21 @@ std::vector<Canvas*>& Canvas::EnabledList() {
 const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 
 void Canvas::OnEnable() {
+  ++enabledVersion_;
   auto& list = EnabledList();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(EnabledList(), this); }
+void Canvas::OnDisable() {
+  ++enabledVersion_;
+  std::erase(EnabledList(), this);
+}
 
 // A canvas torn down without being disabled first (an engine destroyed mid-frame) leaves no trace.
-Canvas::~Canvas() { std::erase(EnabledList(), this); }
+Canvas::~Canvas() {
+  ++enabledVersion_;
+  std::erase(EnabledList(), this);
+}
 
 void Canvas::Reflect(Reflector& r) {
   Component::Reflect(r);

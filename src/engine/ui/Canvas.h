@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,9 @@ class Canvas final : public Component {
   /// The enabled canvases of active objects, in the order they were enabled (the layout's list, kept
   /// so that no frame has to search the world for them).
   static const std::vector<Canvas*>& Enabled();
+  /// Grows whenever a canvas is enabled, disabled or freed: while it holds, Enabled() lists the
+  /// same canvases in the same order, all of them alive.
+  static std::uint64_t EnabledVersion() { return enabledVersion_; }
 
   ~Canvas() override;
   void OnEnable() override;
@@ -40,5 +44,6 @@ class Canvas final : public Component {
 
  private:
   static std::vector<Canvas*>& EnabledList();
+  static inline std::uint64_t enabledVersion_ = 0;
   float scaleFactor_ = 1.f;
 };

@@ -1,5 +1,6 @@
 #include "game/ball/MultiBallPushDetector.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -52,11 +53,15 @@ void MultiBallPushDetector::Start() {
 }
 
 bool MultiBallPushDetector::RayBlocked(float t) const {
+  // Only hits nearer than the top of the area count, so the ray need not reach further: a short
+  // ray leaves most of the level's fixtures out of the search.
+  const float reach = std::min(kRayLength, maxRayAreaBound);
+  if (!(reach > 0.f)) return false;
   Vec2 origin{Mathf::Lerp(StartAreaBounds.min().x, StartAreaBounds.max().x, t),
               StartAreaObject->transform().position().y};
   // Triggers are reach and areas (the ball's press area, a hole's mouth), never a pile.
   RaycastHit2D hit =
-      Physics2D::Raycast(origin, Vec2::up(), kRayLength, Physics2D::DefaultRaycastLayers, false, CountsAsPile);
+      Physics2D::Raycast(origin, Vec2::up(), reach, Physics2D::DefaultRaycastLayers, false, CountsAsPile);
   return hit && hit.distance < maxRayAreaBound;
 }
 

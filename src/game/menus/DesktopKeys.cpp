@@ -34,6 +34,8 @@ float KeyAxis(std::initializer_list<const char*> minus, std::initializer_list<co
 void DesktopKeys::Read(GameMenu& menu) {
   if (Input::GetMouseButtonDown(kCancelMouseButton))
     if (Ball* ball = AimingBall()) ball->CancelShot();
+  // In most frames no key is held or pressed, and every step below acts only on one.
+  if (!Input::anyKey() && !Input::anyKeyDown()) return;
   // A pad's start and east buttons stand for Escape, its south button for Space.
   if (AnyDesktopKeyDown({"escape", "pad start", "pad b"})) Escape(menu);
   if (Input::GetKeyDown("r")) Restart(menu);

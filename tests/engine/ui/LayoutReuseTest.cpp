@@ -186,6 +186,74 @@ TEST_F(LayoutReuseTest, AfterEachKindOfChangeTheRectsAreThoseOfAFreshLayout) {
   }
 }
 
+struct HeldCanvasCase {
+  const char* what;
+  void (*change)(ReuseWidgets&, GameObject& holder);
+};
+
+// The canvas held below a root that is not a canvas: changes above the canvas, beside it under the
+// same root, or moving it elsewhere, must all show as a fresh layout would.
+TEST_F(LayoutReuseTest, ACanvasHeldBelowAnotherRootIsLaidOutAfreshWhenItsRootChanges) {
+  const HeldCanvasCase cases[] = {
+      {"the holder switched off", [](ReuseWidgets&, GameObject& holder) { holder.SetActive(false); }},
+      {"a sibling added beside the canvas",
+       [](ReuseWidgets&, GameObject& holder) {
+         GameObject::Create("Beside", &holder.transform())->AddComponent<RectTransform>();
+       }},
+      {"the canvas moved out to a root of its own",
+       [](ReuseWidgets& w, GameObject&) { w.canvasObject->transform().SetParent(nullptr, false); }},
+      {"the canvas moved under a new canvas",
+       [](ReuseWidgets& w, GameObject&) {
+         GameObject* outer = GameObject::Create("Outer");
+         outer->AddComponent<Canvas>()->constantScaleFactor = 2.f;
+         w.canvasObject->transform().SetParent(&outer->transform(), false);
+       }},
+      {"a switched-off canvas above it torn down (it becomes a root canvas)",
+       [](ReuseWidgets&, GameObject& holder) { Object::Destroy(holder.GetComponent<Canvas>()); }},
+  };
+  for (const HeldCanvasCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReuseWidgets w = LoadWidgets();
+    ASSERT_TRUE(w.canvas);
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<Canvas>()->SetEnabled(false);
+    w.canvasObject->transform().SetParent(&holder->transform(), false);
+    UILayout kept;
+    kept.Run(kReuseScreen);
+    kept.Run(kReuseScreen);
+    c.change(w, *holder);
+    Frames(1);  // a destroy is carried out at the end of the frame
+    kept.Run(kReuseScreen);
+    LayoutPicture got = PictureOf(kept);
+    UILayout fresh;
+    fresh.Run(kReuseScreen);
+    ExpectSamePicture(got, PictureOf(fresh));
+  }
+}
+
+// Balls, props and effects come and go in most frames of play; the UI is not laid out again for
+// them, but is for a change inside its own trees.
+TEST_F(LayoutReuseTest, ObjectsComingAndGoingOutsideTheCanvasesLeaveTheLayoutAsItIs) {
+  ReuseWidgets w = LoadWidgets();
+  ASSERT_TRUE(w.row);
+  auto* ui = engine->GetModule<UIModule>();
+  ASSERT_NE(ui, nullptr);
+  Frames(2);
+  const long long before = ui->layout().layoutsDone();
+  GameObject* ball = GameObject::Create("Ball");
+  GameObject* trail = GameObject::Create("Trail", &ball->transform());
+  Frames(1);
+  trail->SetActive(false);
+  trail->transform().SetParent(nullptr, false);
+  Object::Destroy(ball);
+  Object::Destroy(trail);
+  Frames(2);
+  EXPECT_EQ(ui->layout().layoutsDone(), before) << "laid out again for objects outside every canvas";
+  GameObject::Create("Badge", &w.row->transform())->AddComponent<RectTransform>();
+  Frames(1);
+  EXPECT_GT(ui->layout().layoutsDone(), before) << "an object added inside the canvas went unseen";
+}
+
 TEST_F(LayoutReuseTest, AnObjectTornDownIsNoLongerLaidOut) {
   ReuseWidgets w = LoadWidgets();
   ASSERT_TRUE(w.row);

@@ -64,6 +64,9 @@ TEST_F(MultiBallPushDetectorTest, ThePileMustCoverHalfTheStartAreaForAnEarlyLaun
       {"pile over three rays", -1.1f, -0.5f, 1.f, "Untagged", 0.3f, 0},
       {"pile over the whole area", -1.5f, 1.5f, 1.f, "Untagged", 1.f, 49},
       {"pile above the counting height", -1.5f, 1.5f, 3.f, "Untagged", 0.f, 0},
+      // The rays reach only as far as the counting height: a face just short of it still blocks.
+      {"pile reaching down just below the counting height", -1.5f, 1.5f, 2.15f, "Untagged", 1.f, 49},
+      {"pile reaching down just above the counting height", -1.5f, 1.5f, 2.25f, "Untagged", 0.f, 0},
       {"gate columns are no pile", -1.5f, 1.5f, 1.f, "Columns", 0.f, 0},
       {"the pyramid ground is no pile", -1.5f, 1.5f, 1.f, "PyramidGround", 0.f, 0},
   };
