@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,17 @@ void CountProcessorTime(benchmark::State& state, double since) {
   state.counters["cpu_ms"] = (ProcessorSeconds() - since) * 1e3 / static_cast<double>(state.iterations());
 }
 
+/// Kilobytes of this process's private memory held in 2 MB pages: what a copy need not copy entry
+/// by entry. A write of this process to a large page while a copy shares it splits the page, so
+/// the figure at the end of a benchmark shows how much of it outlived the forks.
+double LargePagesKb() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  const std::string key = "AnonHugePages:";
+  for (std::string line; std::getline(rollup, line);)
+    if (line.starts_with(key)) return std::stod(line.substr(key.size()));
+  return 0;
+}
+
 /// Sixteen shots spread over aim and pull, taken in turn.
 Shot ShotNumber(std::int64_t i) {
   const float angle = -60.f + 8.f * static_cast<float>(i % 16);
@@ -105,6 +117,7 @@ void RunShots(benchmark::State& state, int buildIndex, bool timeFramesOnly) {
     return;
   }
   ForkPool one(1);
+  state.counters["large_kb_start"] = LargePagesKb();
   std::int64_t shot = 0;
   double frames = 0;
   const double cpu = ProcessorSeconds();
@@ -127,6 +140,7 @@ void RunShots(benchmark::State& state, int buildIndex, bool timeFramesOnly) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["frames_per_shot"] = frames / static_cast<double>(state.iterations());
   CountProcessorTime(state, cpu);
+  state.counters["large_kb_end"] = LargePagesKb();
   state.SetLabel("level " + std::to_string(buildIndex));
 }
 
@@ -140,9 +154,11 @@ void BM_ForkAlone(benchmark::State& state) {
     return;
   }
   ForkPool one(1);
+  state.counters["large_kb_start"] = LargePagesKb();
   const double cpu = ProcessorSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(one.Map(1, [](int) { return std::string("x"); }));
   CountProcessorTime(state, cpu);
+  state.counters["large_kb_end"] = LargePagesKb();
 }
 
 }  // namespace

@@ -143,45 +143,48 @@ void ShotSolver::Evaluate(const std::vector<Node>& nodes, std::vector<Trial>& tr
   const int left = std::max(0, options_.budget - simulated_);
   if (static_cast<int>(trials.size()) > left) trials.resize(static_cast<std::size_t>(left));
   if (trials.empty()) return;
-  // Chunks small enough to keep every core busy, large enough that replaying the prefix is cheap.
-  const int chunk = std::clamp(static_cast<int>(trials.size()) / (pool_.workers() * 4 + 1), 4, 64);
-  struct Job {
+  // The trials of one node side by side: its prefix is played once, in a copy of its own, and
+  // that copy forks every shot of the node from where the prefix left it, on every core. A
+  // copy per chunk of shots would play the prefix again for each chunk.
+  struct Group {
     int node;
     std::size_t first, count;
   };
-  std::vector<Job> jobs;
+  std::vector<Group> groups;
   for (std::size_t i = 0; i < trials.size();) {
     std::size_t j = i;
-    while (j < trials.size() && trials[j].node == trials[i].node && j - i < static_cast<std::size_t>(chunk)) ++j;
-    jobs.push_back({trials[i].node, i, j - i});
+    while (j < trials.size() && trials[j].node == trials[i].node) ++j;
+    groups.push_back({trials[i].node, i, j - i});
     i = j;
   }
-  int done = 0;
   const int total = static_cast<int>(trials.size());
-  std::vector<std::string> texts = pool_.Map(
-      static_cast<int>(jobs.size()),
-      [&](int index) -> std::string {
-        const Job& job = jobs[static_cast<std::size_t>(index)];
-        if (!PlaySequence(nodes[static_cast<std::size_t>(job.node)].shots)) return "";
-        // Each shot from the same state: a copy of this one per shot.
-        ForkPool one(1);
-        std::vector<std::string> lines = one.Map(static_cast<int>(job.count), [&](int k) {
-          return RunTrial(trials[job.first + static_cast<std::size_t>(k)].shot).ToJson().dump();
-        });
-        nlohmann::json all = nlohmann::json::array();
-        for (auto& line : lines) all.push_back(line.empty() ? nlohmann::json() : nlohmann::json::parse(line));
-        return all.dump();
-      },
-      [&](int index) {
-        done += static_cast<int>(jobs[static_cast<std::size_t>(index)].count);
-        Progress("depth " + std::to_string(nodes[0].shots.size() + 1), done, total);
-      });
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    nlohmann::json all = nlohmann::json::parse(texts[j], nullptr, false);
-    for (std::size_t k = 0; k < jobs[j].count; ++k) {
-      Trial& t = trials[jobs[j].first + k];
+  const std::string what = "depth " + std::to_string(nodes[0].shots.size() + 1);
+  int before = 0;
+  for (const Group& group : groups) {
+    std::string text =
+        ForkPool(1)
+            .Map(1,
+                 [&](int) -> std::string {
+                   if (!PlaySequence(nodes[static_cast<std::size_t>(group.node)].shots)) return "";
+                   int done = before;
+                   std::vector<std::string> lines = pool_.Map(
+                       static_cast<int>(group.count),
+                       [&](int k) {
+                         return RunTrial(trials[group.first + static_cast<std::size_t>(k)].shot).ToJson().dump();
+                       },
+                       [&](int) { Progress(what, ++done, total); });
+                   nlohmann::json all = nlohmann::json::array();
+                   for (auto& line : lines)
+                     all.push_back(line.empty() ? nlohmann::json() : nlohmann::json::parse(line));
+                   return all.dump();
+                 })
+            .front();
+    nlohmann::json all = nlohmann::json::parse(text, nullptr, false);
+    for (std::size_t k = 0; k < group.count; ++k) {
+      Trial& t = trials[group.first + k];
       if (all.is_array() && k < all.size() && all[k].is_object()) t.result = ShotResult::FromJson(all[k]);
     }
+    before += static_cast<int>(group.count);
   }
   simulated_ += total;
 }

@@ -50,6 +50,27 @@ void Mirror(SDL_Surface* surface, SDL_RendererFlip flip) {
     for (int y = 0; y < surface->h / 2; ++y) std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
 }
 
+/// Per row of a 32-bit surface with alpha, the longest run of wholly opaque pixels, [first, end).
+std::vector<std::pair<int, int>> LongestOpaqueRuns(const SDL_Surface* surface) {
+  std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(surface->h), {0, 0});
+  const Uint32 alpha = surface->format->Amask;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w;) {
+      if ((row[x] & alpha) != alpha) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < surface->w && (row[end] & alpha) == alpha) ++end;
+      if (end - x > runs[y].second - runs[y].first) runs[y] = {x, end};
+      x = end;
+    }
+  }
+  return runs;
+}
+
 }  // namespace
 
 Graphics::Graphics(std::filesystem::path spriteDir) : spriteDir_(std::move(spriteDir)) {
@@ -75,6 +96,7 @@ int Graphics::width() const { return width_; }
 int Graphics::height() const { return height_; }
 
 void Graphics::CloseTarget() {
+  pendingClear_.reset();
   ClearPoses();
   ClearSprites();
   ClearTexts();
@@ -129,6 +151,9 @@ bool Graphics::OpenWindow(int w, int h, bool fullScreen, std::string& error, boo
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // SDL's software renderer of a window turns vsync on whatever its flags asked, and the fallback
+  // above asks for nothing: say which one is wanted, so that the log reads as the window behaves.
+  SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   Log::Info(std::string("renderer: ") + info.name + (software_ ? " (software)" : "") +
@@ -263,6 +288,7 @@ void Graphics::RemoveOverlayPass(int id) {
 
 void Graphics::DrawOverlays() {
   if (!renderer_) return;
+  FinishClear();
   // A pass may add or remove passes while it runs, so iterate over a copy of the list.
   auto passes = overlays_;
   for (auto& o : passes)
@@ -270,6 +296,7 @@ void Graphics::DrawOverlays() {
 }
 
 void Graphics::Present() {
+  FinishClear();
   if (window_ && renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -278,6 +305,7 @@ bool Graphics::SavePng(const std::string& file, std::string& error) {
     error = "nothing to capture: no drawing target";
     return false;
   }
+  FinishClear();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
   if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
@@ -290,6 +318,7 @@ bool Graphics::SavePng(const std::string& file, std::string& error) {
 }
 
 Color Graphics::ReadPixel(int x, int y) {
+  FinishClear();
   Uint8 px[4] = {0, 0, 0, 0};
   SDL_Rect r{x, y, 1, 1};
   if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_ ||
@@ -339,6 +368,7 @@ void Graphics::ClearTexts() {
 Vec2 Graphics::DrawText(const std::string& utf8, float x, float y, int pixelSize, Color color, bool bold) {
   TextTexture text = Text(utf8, pixelSize, bold);
   if (!text.texture) return {};
+  FinishClear();
   SDL_SetTextureColorMod(text.texture, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(text.texture, color.A8());
   SDL_FRect dst{x, y, static_cast<float>(text.width), static_cast<float>(text.height)};
@@ -348,6 +378,7 @@ Vec2 Graphics::DrawText(const std::string& utf8, float x, float y, int pixelSize
 
 void Graphics::FillRect(float x, float y, float w, float h, Color color) {
   if (!renderer_) return;
+  FinishClear();
   if (w >= 1.f && h >= 1.f && CanBlit()) {
     // The pixels the software renderer would fill: corner and size each cut toward zero.
     SDL_FRect whole{static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
@@ -390,9 +421,10 @@ bool Graphics::DrawSprite(const std::string& name, float cx, float cy, float w, 
       poseable ? Posed(name, upright, pw, ph, tint, posedDegrees, surfacePoses() ? flip : SDL_FLIP_NONE) : nullptr;
   if (pose && pose->surface) {
     // Where the renderer would put the copy: its float corner cut toward zero.
-    Blit(pose->surface, nullptr, static_cast<int>(cx - pose->width * 0.5f), static_cast<int>(cy - pose->height * 0.5f));
+    Blit(*pose, nullptr, static_cast<int>(cx - pose->width * 0.5f), static_cast<int>(cy - pose->height * 0.5f));
     return true;
   }
+  FinishClear();
   if (pose) {
     SDL_FRect dst{cx - pose->width * 0.5f, cy - pose->height * 0.5f, static_cast<float>(pose->width),
                   static_cast<float>(pose->height)};
@@ -419,10 +451,11 @@ void Graphics::DrawTexture(SDL_Texture* texture, const std::string& content, con
                   at.h == static_cast<float>(h) && std::fabs(at.x) < kMaxPlacement && std::fabs(at.y) < kMaxPlacement;
   if (oneToOne && surfacePoses() && CanBlit() && static_cast<long>(w) * h <= MaxPosePixels()) {
     if (const Pose* pose = Posed(content, texture, w, h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
-      Blit(pose->surface, nullptr, static_cast<int>(at.x), static_cast<int>(at.y));
+      Blit(*pose, nullptr, static_cast<int>(at.x), static_cast<int>(at.y));
       return;
     }
   }
+  FinishClear();
   SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
   SDL_SetTextureAlphaMod(texture, tint.A8());
   SDL_RenderCopyF(renderer_, texture, nullptr, &at);
@@ -452,13 +485,15 @@ const Graphics::Pose* Graphics::Posed(const std::string& name, SDL_Texture* upri
   // A turned sprite needs the box around it, and a pixel of margin for the smoothed edges.
   int bw = halfDegrees == 0 ? w : static_cast<int>(std::ceil(w * c + h * s)) + 2;
   int bh = halfDegrees == 0 ? h : static_cast<int>(std::ceil(w * s + h * c)) + 2;
-  Pose pose{Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh, scale), nullptr, bw, bh, 0};
+  Pose pose{Bake(upright, w, h, tint, static_cast<float>(halfDegrees) * 0.5f, bw, bh, scale), nullptr, bw, bh, 0, {}};
   if (!pose.texture) return nullptr;
   if (surfacePoses()) {
     pose.surface = ReadBack(pose.texture, bw, bh, flip);
     SDL_DestroyTexture(pose.texture);
     pose.texture = nullptr;
     if (!pose.surface) return nullptr;
+    // Read before the first blit, which encodes the runs and lets the pixels go.
+    pose.opaqueRuns = LongestOpaqueRuns(pose.surface);
   }
   while (!poses_.empty() &&
          (poses_.size() >= kMaxPoses || posePixels_ + static_cast<std::size_t>(bw) * bh > kPosePixelBudget)) {
@@ -515,37 +550,104 @@ bool Graphics::DrawArea(SDL_Rect& area, SDL_Point& origin) {
   return SDL_IntersectRect(&clip, &inside, &area);
 }
 
-void Graphics::Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y) {
+void Graphics::Blit(const Pose& pose, const SDL_Rect* part, int x, int y) {
   SDL_Rect area;
   SDL_Point origin;
-  if (!DrawArea(area, origin)) return;
+  if (!DrawArea(area, origin)) {
+    FinishClear();
+    return;
+  }
+  // The part of the pose that exists and the target pixels it would land on, as SDL cuts them.
+  SDL_Rect source = part ? *part : SDL_Rect{0, 0, pose.width, pose.height};
+  SDL_Rect placed{origin.x + x, origin.y + y, 0, 0};
+  if (source.x < 0) source.w += source.x, placed.x -= source.x, source.x = 0;
+  if (source.y < 0) source.h += source.y, placed.y -= source.y, source.y = 0;
+  source.w = std::min(source.w, pose.width - source.x);
+  source.h = std::min(source.h, pose.height - source.y);
+  placed.w = source.w;
+  placed.h = source.h;
+  SDL_Rect drawn;
+  // Only a run-length copy is known to write its opaque pixels whole, alpha included; before its
+  // first blit a pose is not encoded yet.
+  const bool clearAround = pendingClear_ && (pose.surface->flags & SDL_RLEACCEL) && source.w > 0 && source.h > 0 &&
+                           SDL_IntersectRect(&placed, &area, &drawn);
+  if (clearAround)
+    ClearAround(pose, source, placed, drawn);
+  else
+    FinishClear();
   SDL_Rect kept;
   SDL_GetClipRect(surface_, &kept);
   SDL_SetClipRect(surface_, &area);
   SDL_Rect dst{origin.x + x, origin.y + y, 0, 0};
-  SDL_BlitSurface(source, part, surface_, &dst);
+  // A copy that fails draws nothing; the cleared frame is what it would have left.
+  if (SDL_BlitSurface(pose.surface, part, surface_, &dst) != 0 && clearAround) FillTarget(clearRow_.front());
   SDL_SetClipRect(surface_, &kept);
+}
+
+void Graphics::ClearAround(const Pose& pose, const SDL_Rect& source, const SDL_Rect& placed, const SDL_Rect& drawn) {
+  pendingClear_.reset();
+  for (int y = 0; y < surface_->h; ++y) {
+    int from = 0, to = 0;
+    if (y >= drawn.y && y < drawn.y + drawn.h) {
+      auto [first, end] = pose.opaqueRuns[static_cast<std::size_t>(y - placed.y + source.y)];
+      from = std::max(placed.x + first - source.x, drawn.x);
+      to = std::min(placed.x + end - source.x, drawn.x + drawn.w);
+    }
+    if (from < to) {
+      FillClearRow(y, 0, from);
+      FillClearRow(y, to, surface_->w);
+    } else {
+      FillClearRow(y, 0, surface_->w);
+    }
+  }
+}
+
+void Graphics::FillClearRow(int y, int from, int to) {
+  if (from >= to) return;
+  auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                        static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+  std::memcpy(row + from, clearRow_.data() + from, static_cast<std::size_t>(to - from) * 4);
+}
+
+void Graphics::FillTarget(Uint32 pixel) {
+  clearRow_.assign(static_cast<std::size_t>(surface_->w), pixel);
+  for (int y = 0; y < surface_->h; ++y) FillClearRow(y, 0, surface_->w);
 }
 
 void Graphics::Clear(Color color) {
   if (!renderer_) return;
+  pendingClear_.reset();
   if (!CanBlit()) {
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), 255);
     SDL_RenderClear(renderer_);
     return;
   }
   SDL_RenderFlush(renderer_);
+  FillTarget(SDL_MapRGBA(surface_->format, color.R8(), color.G8(), color.B8(), 255));
+}
+
+void Graphics::ClearUnderNextCopy(Color color) {
+  if (!renderer_) return;
+  if (!CanBlit() || !surfacePoses()) {
+    Clear(color);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
   const Uint32 pixel = SDL_MapRGBA(surface_->format, color.R8(), color.G8(), color.B8(), 255);
-  auto* first = static_cast<Uint8*>(surface_->pixels);
-  std::fill_n(reinterpret_cast<Uint32*>(first), surface_->w, pixel);
-  // Copying the first row is several times faster than filling each one.
-  for (int y = 1; y < surface_->h; ++y)
-    std::memcpy(first + static_cast<std::ptrdiff_t>(y) * surface_->pitch, first,
-                static_cast<std::size_t>(surface_->w) * 4);
+  clearRow_.assign(static_cast<std::size_t>(surface_->w), pixel);
+  pendingClear_ = pixel;
+}
+
+void Graphics::FinishClear() {
+  if (!pendingClear_) return;
+  const Uint32 pixel = *pendingClear_;
+  pendingClear_.reset();
+  FillTarget(pixel);
 }
 
 void Graphics::FillRows(const SDL_FRect* rects, std::size_t count, SDL_Color color) {
   if (!renderer_ || count == 0) return;
+  FinishClear();
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   SDL_GetRenderDrawBlendMode(renderer_, &mode);
   if (!CanBlit() || (color.a != 255 && mode != SDL_BLENDMODE_BLEND)) {
@@ -659,10 +761,11 @@ bool Graphics::DrawSpritePart(const std::string& name, int rasterW, int rasterH,
   if (surfacePoses() && CanBlit() && static_cast<long>(whole.w) * whole.h <= MaxPosePixels()) {
     // Stretched texel by texel, as the software renderer draws a textured quad.
     if (const Pose* pose = Posed(name, raster, whole.w, whole.h, tint, 0.f, SDL_FLIP_NONE, SDL_ScaleModeNearest)) {
-      Blit(pose->surface, &inPose, part.x, part.y);
+      Blit(*pose, &inPose, part.x, part.y);
       return true;
     }
   }
+  FinishClear();
   int rw = 1, rh = 1;
   SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh);
   auto scaled = [](int v, int from, int to) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -127,6 +128,13 @@ class Graphics final {
   /// Fills the whole target with an opaque colour, ignoring viewport and clip. The off-screen target
   /// is filled in place: SDL's clear streams past the cache, which every later draw then misses.
   void Clear(Color color);
+  /// Clear, left to the next drawing call of this class: a posed copy blitted next is not cleared
+  /// under its opaque runs, which it overwrites whatever lies beneath (so a backdrop over the whole
+  /// screen costs one pass over it, not two). Whoever draws through the renderer directly calls
+  /// FinishClear first.
+  void ClearUnderNextCopy(Color color);
+  /// Does a clear left by ClearUnderNextCopy now, if one is still waiting.
+  void FinishClear();
   /// Fills whole-pixel rects in one colour with the renderer's blend mode. Opaque fills on the
   /// off-screen target are written straight into its rows: SDL's fill streams each row past the
   /// cache, many times slower for the short rows of a line.
@@ -157,6 +165,8 @@ class Graphics final {
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
+    /// Surfaces only: per row, the longest run of wholly opaque pixels, [first, end) (empty: none).
+    std::vector<std::pair<int, int>> opaqueRuns;
   };
   using SpriteKey = std::tuple<std::string, int, int>;
   /// Sprite, drawn width and height, tint as RGBA bytes, angle in half degrees (0..719), flip (surfaces
@@ -174,7 +184,13 @@ class Graphics final {
   SDL_Surface* ReadBack(SDL_Texture* texture, int w, int h, SDL_RendererFlip flip);
   bool CanBlit();
   bool DrawArea(SDL_Rect& area, SDL_Point& origin);
-  void Blit(SDL_Surface* source, const SDL_Rect* part, int x, int y);
+  void Blit(const Pose& pose, const SDL_Rect* part, int x, int y);
+  /// The waiting clear of the whole target, except where the pose's opaque runs land: `source` of
+  /// the pose goes to `placed`, of which `drawn` is inside the drawing area.
+  void ClearAround(const Pose& pose, const SDL_Rect& source, const SDL_Rect& placed, const SDL_Rect& drawn);
+  void FillTarget(Uint32 pixel);
+  /// Copies pixels [from, to) of the row of clear pixels into target row y.
+  void FillClearRow(int y, int from, int to);
   /// Blends translucent whole-pixel rects into the off-screen target, inside the drawing area.
   void BlendRows(const SDL_FRect* rects, std::size_t count, SDL_Color color, const SDL_Rect& area, SDL_Point origin);
   static void FreePose(Pose& pose);
@@ -208,4 +224,8 @@ class Graphics final {
   bool ttfStarted_ = false;
   bool videoStarted_ = false;
   std::uint64_t target_ = 0;
+  /// The target pixel a clear left by ClearUnderNextCopy fills with.
+  std::optional<Uint32> pendingClear_;
+  /// One row of the last clear's pixel: copying it is several times faster than filling.
+  std::vector<Uint32> clearRow_;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/RenderView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 constexpr int kDefaultWidth = 540;
@@ -62,7 +63,10 @@ bool RenderModule::MakeView(RenderView& view) {
   Color bg = camera ? camera->backgroundColor : kFallbackBackground;
   bool fullView = view.viewport.x <= 0.f && view.viewport.y <= 0.f && view.viewport.w >= graphics_->width() &&
                   view.viewport.h >= height;
-  graphics_->Clear(fullView ? bg : Color::black());
+  if (fullView)
+    graphics_->ClearUnderNextCopy(bg);  // done by the first sprite's copy (DrawWorld)
+  else
+    graphics_->Clear(Color::black());
   if (!fullView) {
     // Opaque, so no blending: the software renderer blends a full-screen fill several times slower.
     SDL_SetRenderDrawBlendMode(view.renderer, SDL_BLENDMODE_NONE);
@@ -86,7 +90,12 @@ void RenderModule::DrawWorld(const RenderView& view) {
   SDL_Rect clip{static_cast<int>(view.viewport.x), static_cast<int>(view.viewport.y),
                 static_cast<int>(view.viewport.w + 0.5f), static_cast<int>(view.viewport.h + 0.5f)};
   SDL_RenderSetClipRect(view.renderer, &clip);
-  for (Renderer* r : renderers_) r->Draw(view);
+  for (Renderer* r : renderers_) {
+    // Other renderers draw through the renderer itself, which knows nothing of a waiting clear.
+    if (!dynamic_cast<SpriteRenderer*>(r)) view.graphics->FinishClear();
+    r->Draw(view);
+  }
+  view.graphics->FinishClear();
   SDL_RenderSetClipRect(view.renderer, nullptr);
 }
 

@@ -78,6 +78,37 @@ GameObject* InactiveCopy(const GameObject& original, const char* name) {
   Object::Destroy(holder);
   return copy;
 }
+
+/// What the aiming path bounces off: no trigger, effector field, prop or part of the ball itself;
+/// the launch ray also passes the placing fields. Only the nearest such hit matters, so a ray
+/// stops there rather than listing every hit.
+class BallPathSurfaces {
+ public:
+  BallPathSurfaces(const GameObject& ball, const Rigidbody2D* body)
+      : ball_(&ball),
+        body_(body),
+        launch_([this](const Collider2D& c) { return Bounces(c) && !c.gameObject().CompareTag("Placefield"); }),
+        later_([this](const Collider2D& c) { return Bounces(c); }) {}
+  BallPathSurfaces(const BallPathSurfaces&) = delete;
+  BallPathSurfaces& operator=(const BallPathSurfaces&) = delete;
+
+  RaycastHit2D Cast(Vec2 origin, Vec2 direction, float distance, bool first) const {
+    return Physics2D::Raycast(origin, direction, distance, Physics2D::DefaultRaycastLayers, false,
+                              first ? launch_ : later_);
+  }
+
+ private:
+  static constexpr int kPropLayer = 8;
+  bool Bounces(const Collider2D& c) const {
+    if (c.usedByEffector || c.isTrigger) return false;
+    const GameObject& object = c.gameObject();
+    return &object != ball_ && object.layer != kPropLayer && !(body_ && c.attachedRigidbody() == body_);
+  }
+  const GameObject* ball_;
+  const Rigidbody2D* body_;
+  Physics2D::ColliderTest launch_;
+  Physics2D::ColliderTest later_;
+};
 }  // namespace
 
 // --- statics and hooks ---
@@ -432,24 +463,20 @@ bool Ball::IsOwnCollider(const Collider2D& c) const {
 }
 
 RaycastHit2D Ball::PathCast(Vec2 origin, Vec2 direction, float distance, bool first) const {
-  // Only the nearest acceptable hit matters, so the cast stops there rather than listing every hit.
-  return Physics2D::Raycast(origin, direction, distance, Physics2D::DefaultRaycastLayers, false,
-                            [this, first](const Collider2D& c) {
-                              if (c.usedByEffector || c.isTrigger || IsOwnCollider(c) || c.gameObject().layer == 8)
-                                return false;
-                              return !first || !c.gameObject().CompareTag("Placefield");
-                            });
+  return BallPathSurfaces(gameObject(), rb.get()).Cast(origin, direction, distance, first);
 }
 
 void Ball::CheckTrajectoryHit() {
   if (!rb || !hook) return;
-  auto cast = [this](Vec2 origin, Vec2 direction, float distance, bool first) {
-    return PathCast(origin, direction, distance, first);
+  // The rule is read once for the whole path, and each ray calls it directly.
+  BallPathSurfaces surfaces(gameObject(), rb.get());
+  auto cast = [&surfaces](Vec2 origin, Vec2 direction, float distance, bool first) {
+    return surfaces.Cast(origin, direction, distance, first);
   };
+  auto pick = [] { return Random::Range(0, 3); };
   auto* circle = GetComponent<CircleCollider2D>();
-  PredictedPath::Compute(
-      rb->position(), hook->position(), maxDragDistance, circle ? circle->radius : 0.f, cast,
-      [] { return Random::Range(0, 3); }, path_);
+  PredictedPath::ComputeInto(rb->position(), hook->position(), maxDragDistance, circle ? circle->radius : 0.f, cast,
+                             pick, path_);
   // The path is computed many times a second: the lists trade places rather than being made anew.
   std::swap(HitBallPoints, path_.points);
   std::swap(PercentPointsArr, path_.percents);
@@ -458,23 +485,35 @@ void Ball::CheckTrajectoryHit() {
 
 void Ball::RenderLineObject() {
   if (LineObjectInScene.empty()) return;
-  auto fresh = [this]() -> Ref<LineRenderer> { return LinRendere1 ? Instantiate(*LinRendere1, nullptr) : nullptr; };
-  auto index = static_cast<std::size_t>(lineObjectCounter) % LineObjectInScene.size();
-  Ref<LineRenderer>& line = LineObjectInScene[index];
-  if (!line) line = fresh();
-  if (line) {
-    line->gameObject().SetActive(true);
-    if (!HitBallPoints.empty()) line->positions = PredictedPath::LinePoints(HitBallPoints, PerPointDistance);
+  // The lines are kept and refilled: a copy made and destroyed for every refresh changed the scene
+  // each aiming frame. They stand in scene order, so the paths move one line towards the first as a
+  // new one comes, and the newest is drawn last, over the older ones, as the fresh copies were.
+  for (Ref<LineRenderer>& line : LineObjectInScene)
+    if (!line && LinRendere1) line = Instantiate(*LinRendere1, nullptr);
+  for (std::size_t i = 0; i + 1 < LineObjectInScene.size(); ++i) {
+    LineRenderer* older = LineObjectInScene[i].get();
+    LineRenderer* newer = LineObjectInScene[i + 1].get();
+    if (!older || !newer) continue;
+    older->gameObject().SetActive(newer->gameObject().activeSelf());
+    std::swap(older->positions, newer->positions);
   }
+  if (LineRenderer* newest = LineObjectInScene.back().get()) {
+    newest->gameObject().SetActive(true);
+    // With nothing ahead the line shows what a fresh copy of the template holds.
+    if (!HitBallPoints.empty())
+      PredictedPath::LinePoints(HitBallPoints, PerPointDistance, newest->positions);
+    else if (LinRendere1)
+      newest->positions = LinRendere1->positions;
+    else
+      newest->positions.clear();
+  }
+  // The oldest path goes, as its copy used to: the path just drawn and the one before it show.
+  if (LineRenderer* oldest = LineObjectInScene.front().get(); oldest && LineObjectInScene.size() > 2)
+    oldest->positions.clear();
   lineObjectCounter += 1;
   if (lineObjectCounter >= static_cast<int>(LineObjectInScene.size())) {
     lineObjectCounter = 0;
     enableDestroyList = true;
-  }
-  if (enableDestroyList) {
-    Ref<LineRenderer>& oldest = LineObjectInScene[static_cast<std::size_t>(lineObjectCounter)];
-    if (oldest) Destroy(&oldest->gameObject());
-    oldest = fresh();
   }
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -40,7 +41,52 @@ class PredictedPath final {
   /// The same, into `out`, whose lists keep their memory from one path to the next.
   static void Compute(Vec2 ball, Vec2 hook, float maxDrag, float radius, const Cast& cast, const PickFactor& pick,
                       Result& out);
+  /// The same, for any callables of those signatures: the ball's own path calls its cast directly
+  /// rather than through a function object at every ray.
+  template <class CastFn, class PickFn>
+  static void ComputeInto(Vec2 ball, Vec2 hook, float maxDrag, float radius, CastFn& cast, PickFn& pick, Result& out);
   /// The drawn line: before every vertex but the first, an extra point `spacing` along the segment
   /// back towards the previous vertex (2n - 1 points for n vertices).
   static std::vector<Vec3> LinePoints(const std::vector<Vec2>& points, float spacing);
+  /// The same, into `out`, which keeps its memory from one line to the next.
+  static void LinePoints(const std::vector<Vec2>& points, float spacing, std::vector<Vec3>& out);
 };
+
+template <class CastFn, class PickFn>
+void PredictedPath::ComputeInto(Vec2 ball, Vec2 hook, float maxDrag, float radius, CastFn& cast, PickFn& pick,
+                                Result& out) {
+  out.points.clear();
+  out.percents.clear();
+  out.totalDistance = 0.f;
+  Vec2 u = Mathf::Unit(hook - ball);
+  float budget = Budget(Vec2::Distance(hook, ball), maxDrag);
+  RaycastHit2D hit = cast(ball, u, 1000.f, true);
+  if (!hit) return;
+  out.points.push_back(ball);
+  out.percents.push_back(0.f);
+
+  Vec2 prev = ball;
+  bool found = true;
+  for (int i = 0; budget > kMinBudget && hit && found && i < kMaxReflections; ++i) {
+    Vec2 contact = hit.centroid - Mathf::Unit(hit.centroid - prev) * radius;
+    Vec2 d = Vec2::Reflect(Mathf::Unit(contact - prev), hit.normal);
+    RaycastHit2D next = cast(contact, d, 1000.f, false);
+    found = static_cast<bool>(next);
+    if (found) hit = next;
+    // The next segment's length, shimmered, decides how much of this one is drawn.
+    float segment = hit.distance * kFactors[pick()];
+    budget *= 0.95f;
+    Vec2 last = out.points.back();
+    Vec2 q = contact;
+    if (segment > budget)
+      q = last + Mathf::Unit(contact - last) * ((1.f - (segment - budget) / segment) * Vec2::Distance(last, contact));
+    out.totalDistance += Vec2::Distance(last, q);
+    out.percents.push_back(out.totalDistance);
+    out.points.push_back(q);
+    budget /= segment + 1.f;
+    prev = contact;
+  }
+  // A path of one vertex has no length: its fractions stay 0 rather than 0 / 0.
+  if (out.totalDistance > 0.f)
+    for (float& p : out.percents) p /= out.totalDistance;
+}

@@ -117,6 +117,52 @@ TEST_F(GraphicsTest, TranslucentFillsBlendAsTheRendererDoes) {
     }
 }
 
+TEST_F(GraphicsTest, AClearLeftToTheNextCopyLeavesTheFrameOfAClearDoneAtOnce) {
+  SDL_Renderer* r = graphics.renderer();
+  struct Case {
+    const char* what;
+    const char* sprite;
+    float cx, cy, w, h, degrees;
+    bool flipX, inViewport, inPart;
+  };
+  const Case cases[] = {
+      {"inside", "render_halves", 32, 24, 40, 20, 0, false, false, false},
+      {"over the whole target", "render_halves", 32, 24, 100, 60, 0, false, false, false},
+      {"cut by two edges, several runs a row", "render_disc", 5, 40, 60, 40, 0, false, false, false},
+      {"turned and flipped", "render_disc", 30, 20, 50, 34, 30, true, false, false},
+      {"in a viewport", "render_halves", 30, 20, 80, 40, 0, false, true, false},
+      {"off the target", "render_halves", -200, -200, 40, 20, 0, false, false, false},
+      {"in part", "render_disc", 0, 0, 0, 0, 0, false, false, true},
+  };
+  auto frame = [&](const Case& c, bool later, float before) {
+    SDL_RenderSetViewport(r, nullptr);
+    graphics.Clear(Color(before, 0.3f, 0.7f));  // what the last frame left
+    if (c.inViewport) {
+      SDL_Rect view{5, 3, 50, 40};
+      SDL_RenderSetViewport(r, &view);
+    }
+    const Color background(0.1f, 0.2f, 0.3f);
+    if (later)
+      graphics.ClearUnderNextCopy(background);
+    else
+      graphics.Clear(background);
+    if (c.inPart)
+      graphics.DrawSpritePart(c.sprite, 60, 40, SDL_Rect{-10, 4, 60, 40}, SDL_Rect{2, 6, 30, 30}, Color::white());
+    else
+      graphics.DrawSprite(c.sprite, c.cx, c.cy, c.w, c.h, c.degrees, Color::white(), c.flipX);
+    SDL_RenderSetViewport(r, nullptr);
+    std::vector<Color> all;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) all.push_back(graphics.ReadPixel(x, y));
+    return all;
+  };
+  for (const Case& c : cases) {
+    // The first copy of a pose encodes its runs; the clear is left out under them from the second on.
+    const std::vector<Color> once = frame(c, false, 0.f);
+    for (float before : {0.f, 0.5f, 1.f}) EXPECT_EQ(once, frame(c, true, before)) << c.what << ", before " << before;
+  }
+}
+
 TEST_F(GraphicsTest, FontsLoadWithCyrillicGlyphs) {
   ASSERT_NE(graphics.Font(16), nullptr);
   ASSERT_NE(graphics.Font(16, true), nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
@@ -195,18 +197,36 @@ TEST_F(BallFixture, ThePathsFirstSegmentIsWhereTheBallReallyFlies) {
 TEST_F(BallFixture, WhileHeldThePathIsRedrawnIntoThreeLinesInTurn) {
   Ball* b = ball();
   ASSERT_EQ(b->LineObjectInScene.size(), 3u);
+  std::vector<LineRenderer*> made;
+  for (auto& line : b->LineObjectInScene) made.push_back(line.get());
+  auto shownLines = [&] {
+    std::vector<LineRenderer*> shown;
+    for (LineRenderer* l : Object::FindObjectsOfType<LineRenderer>(true))
+      if (l->gameObject().name() == "PathLine" && l->gameObject().activeInHierarchy() && l->positionCount() >= 3)
+        shown.push_back(l);
+    return shown;
+  };
   Pull({0.5f, -4.f});
   Frames(10);
   EXPECT_TRUE(b->enableDestroyList);
   EXPECT_FALSE(b->LinRendere1->gameObject().activeSelf()) << "the template itself stays hidden";
-  int lines = 0, shown = 0;
+  int lines = 0;
   for (LineRenderer* l : Object::FindObjectsOfType<LineRenderer>(true))
-    if (l->gameObject().name() == "PathLine" && l != b->LinRendere1.get() && !l->gameObject().destroyed()) {
-      ++lines;
-      if (l->gameObject().activeSelf() && l->positionCount() >= 3) ++shown;
-    }
-  EXPECT_LE(lines, 4) << "three lines, and one renewed this frame waiting for its end-of-frame destroy";
-  EXPECT_EQ(shown, 2) << "the path just drawn and the one before";
+    if (l->gameObject().name() == "PathLine" && !l->transform().parent() && !l->gameObject().destroyed()) ++lines;
+  EXPECT_EQ(lines, 3) << "the lines made with the ball are refilled, none copied or destroyed";
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(b->LineObjectInScene[i].get(), made[i]);
+
+  // The path just drawn shows over the one before it: it is the later of the two in scene order.
+  std::uint64_t tree = GameObject::treeVersion();
+  std::vector<Vec3> before = b->LineObjectInScene[2]->positions;
+  Frames(1);
+  std::vector<LineRenderer*> shown = shownLines();
+  ASSERT_EQ(shown.size(), 2u) << "the path just drawn and the one before";
+  EXPECT_EQ(shown[0], made[1]);
+  EXPECT_EQ(shown[1], made[2]);
+  EXPECT_EQ(made[1]->positions, before) << "the previous path moved one line down";
+  EXPECT_EQ(GameObject::treeVersion(), tree) << "a refresh while held changes nothing in the scene";
+
   Release({0.5f, -4.f});
   Seconds(0.1f);
   EXPECT_TRUE(b->HitBallPoints.empty());

@@ -86,4 +86,24 @@ TEST_F(ShotSolverTest, SolvesTheOneShotLevelAndReportsTheOtherUnsolved) {
       << table.str();
 }
 
+// A search three shots deep, with several sequences carried from depth to depth, finds the same
+// shots after the same number of trials whether one process plays them or three share them out:
+// every trial starts from the state its own sequence left, whichever process forks it.
+TEST_F(ShotSolverTest, DeepSearchIsTheSameOnOneWorkerAndOnThree) {
+  auto solve = [](int workers) {
+    const std::string out = (content / ("deep_" + std::to_string(workers) + ".json")).string();
+    BinaryResult r = RunHoleshot("--content " + std::string(HOLESHOT_CONTENT_DIR) +
+                                 " solve 2 --angles 9 --pulls 3 --refine 1 --depth 3 --beam 3 --budget 300"
+                                 " --quiet --out " +
+                                 out + " --workers " + std::to_string(workers));
+    json line = r.lines.empty() ? json() : json::parse(r.lines.front(), nullptr, false);
+    if (line.is_object()) line.erase("seconds");
+    return line;
+  };
+  const json one = solve(1), three = solve(3);
+  ASSERT_TRUE(one.is_object());
+  EXPECT_GE(one["shots"].size(), 2u) << "the search went past the first depth: " << one.dump();
+  EXPECT_EQ(one, three);
+}
+
 }  // namespace
