@@ -102,6 +102,21 @@ void BM_BusiestLevelPlayFrame(benchmark::State& state) {
 /// that is only stepped never reaches the end of its frame, where the game tidies up.
 constexpr int kStepsPerFlight = 50;
 
+// The timed steps of each side, apart from the untimed ones that set a flight up (the bare copy's
+// first step makes every contact of a fresh world), so that callgrind can count exactly what is
+// timed: --toggle-collect='*TimedBareStep*' and --toggle-collect='*TimedBusiestStepOurs*'. One
+// bare function serves every benchmark (two of the same code would be folded into one name).
+// Each ends with a compiler barrier, so that the call is not turned into a jump that callgrind
+// would not count as inside.
+[[gnu::noinline]] void TimedBareStep(b2World& world) {
+  world.Step(Time::fixedDeltaTime, 8, 3);
+  benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void TimedBusiestStepOurs(PhysicsModule& module) {
+  module.FixedStep();
+  benchmark::ClobberMemory();
+}
+
 void BM_BusiestLevelStep(benchmark::State& state) {
   const LevelPlayer::Busiest& busiest = LevelPlayer::BusiestLevel();
   LevelPlayer player(busiest.index);
@@ -130,9 +145,9 @@ void BM_BusiestLevelStep(benchmark::State& state) {
     }
     PhysicsModule* ours = PhysicsModule::Current();
     auto t0 = Clock::now();
-    bare->world().Step(Time::fixedDeltaTime, 8, 3);
+    TimedBareStep(bare->world());
     auto t1 = Clock::now();
-    ours->FixedStep();
+    TimedBusiestStepOurs(*ours);
     auto t2 = Clock::now();
     oursTotal += Seconds(t1, t2);
     bareTotal += Seconds(t0, t1);
@@ -196,6 +211,13 @@ bool StartPileInMotion(LevelPlayer& player, int index) {
   return KickThePile() > 0;
 }
 
+// The timed frame alone, for callgrind: --toggle-collect='*TimedPileFrameOurs*' (and the bare
+// step's *TimedBareStep*).
+[[gnu::noinline]] void TimedPileFrameOurs(Engine& engine) {
+  engine.Frame(Time::fixedDeltaTime);
+  benchmark::ClobberMemory();
+}
+
 void BM_MultiBallPileFrame(benchmark::State& state) {
   const int index = MultiBallLevelIndex();
   LevelPlayer player(index);
@@ -217,14 +239,18 @@ void BM_MultiBallPileFrame(benchmark::State& state) {
       }
       pile = static_cast<int>(Object::FindObjectsOfType<Miniballs>().size());
       bare = std::make_unique<BareWorld>(*PhysicsModule::Current());
+      // One frame and one step each first, as for the busiest level: a fresh copy's first step
+      // makes every contact of the world, which no later step does.
+      engine.Frame(Time::fixedDeltaTime);
+      bare->world().Step(Time::fixedDeltaTime, 8, 3);
       left = kPileFrames;
       state.ResumeTiming();
     }
     // A frame as long as one physics step: the game's whole frame holds exactly one step.
     auto t0 = Clock::now();
-    bare->world().Step(Time::fixedDeltaTime, 8, 3);
+    TimedBareStep(bare->world());
     auto t1 = Clock::now();
-    engine.Frame(Time::fixedDeltaTime);
+    TimedPileFrameOurs(engine);
     auto t2 = Clock::now();
     oursTotal += Seconds(t1, t2);
     bareTotal += Seconds(t0, t1);

@@ -248,6 +248,7 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
                                     const std::string& pointer, Scope& scope, bool fromPrefab, int prefabDepth,
                                     int level) {
   std::vector<ValueError> errs;
+  const JsonPointer here(pointer);
   auto fail = [&] {
     for (auto& e : errs) Error(file, e.pointer, e.message);
     errs.clear();
@@ -265,13 +266,14 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
   }
   if (entry.contains("name")) {
     std::string n;
-    if (ValueCodec::FromJson(TypeOf<std::string>(), &n, entry["name"], nullptr, pointer + "/name", errs))
+    if (ValueCodec::FromJson(TypeOf<std::string>(), &n, entry["name"], nullptr, JsonPointer(here, "name"), errs))
       obj.SetName(n);
     fail();
   }
   if (entry.contains("tag")) {
     std::string t;
-    if (ValueCodec::FromJson(TypeOf<std::string>(), &t, entry["tag"], nullptr, pointer + "/tag", errs)) obj.SetTag(t);
+    if (ValueCodec::FromJson(TypeOf<std::string>(), &t, entry["tag"], nullptr, JsonPointer(here, "tag"), errs))
+      obj.SetTag(t);
     fail();
   }
   if (entry.contains("layer")) {
@@ -289,7 +291,7 @@ void SceneLoader::ApplyObjectFields(GameObject& obj, const json& entry, const st
   }
   if (entry.contains("active")) {
     bool a = true;
-    if (ValueCodec::FromJson(TypeOf<bool>(), &a, entry["active"], nullptr, pointer + "/active", errs))
+    if (ValueCodec::FromJson(TypeOf<bool>(), &a, entry["active"], nullptr, JsonPointer(here, "active"), errs))
       obj.SetActive(a);  // not attached yet: no notifications
     fail();
   }
@@ -314,20 +316,22 @@ void SceneLoader::ApplyTransform(GameObject& obj, const json& entry, const std::
                                  std::vector<ValueError>& errs) {
   // Numbers go through the codec, which keeps them within the world's bounds.
   Transform& t = obj.transform();
+  const JsonPointer here(pointer);
   if (entry.contains("position"))
-    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localPosition, entry["position"], nullptr, pointer + "/position", errs);
+    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localPosition, entry["position"], nullptr, JsonPointer(here, "position"),
+                         errs);
   // A number is the rotation about z; a number or a pair is a scale (z stays 1 for a pair).
   if (entry.contains("rotation")) {
     const json& r = entry["rotation"];
     ValueCodec::FromJson(TypeOf<Vec3>(), &t.localEulerAngles, r.is_number() ? json::array({0, 0, r}) : r, nullptr,
-                         pointer + "/rotation", errs);
+                         JsonPointer(here, "rotation"), errs);
   }
   if (entry.contains("scale")) {
     const json& s = entry["scale"];
     json full = s.is_number()                   ? json::array({s, s, s})
                 : s.is_array() && s.size() == 2 ? json::array({s[0], s[1], 1})
                                                 : s;
-    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localScale, full, nullptr, pointer + "/scale", errs);
+    ValueCodec::FromJson(TypeOf<Vec3>(), &t.localScale, full, nullptr, JsonPointer(here, "scale"), errs);
   }
 }
 

@@ -13,17 +13,19 @@
 using nlohmann::json;
 
 namespace {
-bool Fail(std::vector<ValueError>& errors, const std::string& pointer, const std::string& expected, const json& got) {
-  errors.push_back({pointer, "expected " + expected + ", got " + ValueCodec::Describe(got)});
+bool Fail(std::vector<ValueError>& errors, const JsonPointer& pointer, const std::string& expected, const json& got) {
+  errors.push_back({pointer.str(), "expected " + expected + ", got " + ValueCodec::Describe(got)});
   return false;
 }
 
 /// Numbers of one array, each within ±limit; false for another shape or a number beyond the limit.
 bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount, double limit = FLT_MAX) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= limit)) return false;
-    out[i] = static_cast<float>(j[i].get<double>());
+  for (const json& n : j) {
+    if (!n.is_number()) return false;
+    double d = n.get<double>();
+    if (!(std::fabs(d) <= limit)) return false;
+    *out++ = static_cast<float>(d);
   }
   return true;
 }
@@ -44,7 +46,7 @@ bool NumberArray(const json& j, std::size_t minCount, std::size_t maxCount) {
 }
 
 bool ReadVector(const json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* shape,
-                const std::string& pointer, std::vector<ValueError>& errors) {
+                const JsonPointer& pointer, std::vector<ValueError>& errors) {
   if (ReadFloats(j, out, minCount, maxCount, WorldLimits::kMaxCoordinate)) return true;
   if (NumberArray(j, minCount, maxCount))
     return Fail(errors, pointer, std::string(shape) + " with numbers from -1000000 to 1000000", j);
@@ -120,24 +122,13 @@ std::string ValueCodec::RangeText(const FieldRange& r) {
 }
 
 std::string ValueCodec::Child(const std::string& pointer, const std::string& key) {
-  // Built for every field a scene sets, so it is made in one piece, in place.
-  std::string child;
-  child.reserve(pointer.size() + 1 + key.size() + 4);
-  child += pointer;
-  child += '/';
-  for (char c : key) {
-    if (c == '~')
-      child += "~0";
-    else if (c == '/')
-      child += "~1";
-    else
-      child += c;
-  }
-  return child;
+  const JsonPointer parent(pointer);
+  return JsonPointer(parent, key).str();
 }
 
 std::string ValueCodec::Child(const std::string& pointer, std::size_t index) {
-  return pointer + "/" + std::to_string(index);
+  const JsonPointer parent(pointer);
+  return JsonPointer(parent, index).str();
 }
 
 json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* refs) {
@@ -201,7 +192,7 @@ json ValueCodec::ToJson(const TypeDesc& type, const void* value, RefResolver* re
 }
 
 bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefResolver* refs,
-                          const std::string& pointer, std::vector<ValueError>& errors) {
+                          const JsonPointer& pointer, std::vector<ValueError>& errors) {
   switch (type.kind) {
     case ValueKind::Int:
       if (ReadInt(j, *static_cast<int*>(value))) return true;
@@ -249,11 +240,11 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         return Fail(errors, pointer, "a curve {\"keys\": [[t, v], ...]}", j);
       std::vector<CurveKey> keys;
       const json& arr = j["keys"];
+      const JsonPointer keysAt(pointer, "keys");
       for (std::size_t i = 0; i < arr.size(); ++i) {
         float f[4] = {0, 0, 0, 0};
         if (!ReadFloats(arr[i], f, 2, 4) || arr[i].size() == 3)
-          return Fail(errors, Child(Child(pointer, "keys"), i), "a key [t, v] or [t, v, inTangent, outTangent]",
-                      arr[i]);
+          return Fail(errors, JsonPointer(keysAt, i), "a key [t, v] or [t, v, inTangent, outTangent]", arr[i]);
         keys.push_back({f[0], f[1], f[2], f[3]});
       }
       static_cast<Curve*>(value)->SetKeys(std::move(keys));
@@ -264,7 +255,7 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       if (j.is_number_integer()) {
         int v = 0;
         if (!ReadInt(j, v) || (info && !info->NameOf(v))) {
-          errors.push_back({pointer, "no value " + Describe(j) + " in " + (info ? info->name : type.name)});
+          errors.push_back({pointer.str(), "no value " + Describe(j) + " in " + (info ? info->name : type.name)});
           return false;
         }
         type.setEnum(value, v);
@@ -277,7 +268,7 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         }
         std::string names;
         for (auto& [n, v] : info->values) names += (names.empty() ? "" : ", ") + n;
-        errors.push_back({pointer, "unknown " + info->name + " " + Describe(j) + " (one of: " + names + ")"});
+        errors.push_back({pointer.str(), "unknown " + info->name + " " + Describe(j) + " (one of: " + names + ")"});
         return false;
       }
       return Fail(errors, pointer, "a name of " + type.name, j);
@@ -290,13 +281,13 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       }
       if (!j.is_string()) return Fail(errors, pointer, "a reference \"#id\" or null", j);
       if (!refs) {
-        errors.push_back({pointer, "references cannot be resolved here"});
+        errors.push_back({pointer.str(), "references cannot be resolved here"});
         return false;
       }
       std::string error;
       Object* o = refs->Resolve(j.get<std::string>(), error);
       if (!o) {
-        errors.push_back({pointer, error.empty() ? "reference " + Describe(j) + " does not resolve" : error});
+        errors.push_back({pointer.str(), error.empty() ? "reference " + Describe(j) + " does not resolve" : error});
         return false;
       }
       // A component field may name the object that holds the component, and the other way round.
@@ -312,7 +303,7 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
         }
       }
       if (!type.accepts(o)) {
-        errors.push_back({pointer, "reference " + Describe(j) + " is not " + RefClassesText(type.refClasses)});
+        errors.push_back({pointer.str(), "reference " + Describe(j) + " is not " + RefClassesText(type.refClasses)});
         return false;
       }
       ref->SetObject(o);
@@ -330,7 +321,7 @@ bool ValueCodec::FromJson(const TypeDesc& type, void* value, const json& j, RefR
       type.resize(value, j.size());
       bool ok = true;
       for (std::size_t i = 0; i < j.size(); ++i)
-        ok = FromJson(*el, type.at(value, i), j[i], refs, Child(pointer, i), errors) && ok;
+        ok = FromJson(*el, type.at(value, i), j[i], refs, JsonPointer(pointer, i), errors) && ok;
       return ok;
     }
     case ValueKind::Json:
@@ -349,9 +340,37 @@ json ValueCodec::GetField(const FieldAccess& f, RefResolver* refs) {
   return ToJson(*f.type, temp.get(), refs);
 }
 
-bool ValueCodec::SetField(const FieldAccess& f, const json& j, RefResolver* refs, const std::string& pointer,
+namespace {
+/// Decodes a numeric field with a range aside on the stack, so that a value out of the range
+/// leaves the field as it was.
+template <class T>
+bool SetWithinRange(const FieldAccess& f, const json& j, RefResolver* refs, const JsonPointer& pointer,
+                    std::vector<ValueError>& errors) {
+  T value = *static_cast<const T*>(f.ptr);
+  if (!ValueCodec::FromJson(*f.type, &value, j, refs, pointer, errors)) return false;
+  if (!ValueCodec::CheckRange(*f.type, &value, f.range, pointer, errors)) return false;
+  *static_cast<T*>(f.ptr) = value;
+  return true;
+}
+}  // namespace
+
+bool ValueCodec::SetField(const FieldAccess& f, const json& j, RefResolver* refs, const JsonPointer& pointer,
                           std::vector<ValueError>& errors) {
   if (f.ptr && !f.range.bounded()) return FromJson(*f.type, f.ptr, j, refs, pointer, errors);
+  if (f.ptr) {
+    switch (f.type->kind) {
+      case ValueKind::Int:
+        return SetWithinRange<int>(f, j, refs, pointer, errors);
+      case ValueKind::Float:
+        return SetWithinRange<float>(f, j, refs, pointer, errors);
+      case ValueKind::Vec2:
+        return SetWithinRange<Vec2>(f, j, refs, pointer, errors);
+      case ValueKind::Vec3:
+        return SetWithinRange<Vec3>(f, j, refs, pointer, errors);
+      default:
+        break;
+    }
+  }
   // Decoded aside first, so that a value out of the field's range leaves the field as it was.
   std::shared_ptr<void> temp = f.type->make();
   if (f.ptr)
@@ -368,54 +387,57 @@ bool ValueCodec::SetField(const FieldAccess& f, const json& j, RefResolver* refs
 }
 
 bool ValueCodec::CheckRange(const TypeDesc& type, const void* value, const FieldRange& range,
-                            const std::string& pointer, std::vector<ValueError>& errors) {
+                            const JsonPointer& pointer, std::vector<ValueError>& errors) {
   if (!range.bounded()) return true;
-  std::vector<double> numbers;
+  double numbers[3] = {0, 0, 0};
+  std::size_t count = 0;
   switch (type.kind) {
     case ValueKind::Int:
-      numbers = {static_cast<double>(*static_cast<const int*>(value))};
+      numbers[count++] = static_cast<double>(*static_cast<const int*>(value));
       break;
     case ValueKind::Float:
-      numbers = {*static_cast<const float*>(value)};
+      numbers[count++] = *static_cast<const float*>(value);
       break;
     case ValueKind::Vec2: {
       auto v = *static_cast<const Vec2*>(value);
-      numbers = {v.x, v.y};
+      for (double n : {v.x, v.y}) numbers[count++] = n;
       break;
     }
     case ValueKind::Vec3: {
       auto v = *static_cast<const Vec3*>(value);
-      numbers = {v.x, v.y, v.z};
+      for (double n : {v.x, v.y, v.z}) numbers[count++] = n;
       break;
     }
     default:
       return true;
   }
-  for (double n : numbers)
-    if (!range.Contains(n)) {
-      errors.push_back({pointer, "expected " + std::string(numbers.size() == 1 ? "a number " : "numbers ") +
-                                     RangeText(range) + ", got " + Describe(ToJson(type, value, nullptr))});
+  for (std::size_t i = 0; i < count; ++i)
+    if (!range.Contains(numbers[i])) {
+      errors.push_back({pointer.str(), "expected " + std::string(count == 1 ? "a number " : "numbers ") +
+                                           RangeText(range) + ", got " + Describe(ToJson(type, value, nullptr))});
       return false;
     }
   return true;
 }
 
 bool ValueCodec::DecodeFields(const std::vector<FieldAccess>& fields, const json& object, RefResolver* refs,
-                              const std::string& pointer, std::vector<ValueError>& errors,
-                              const std::vector<std::string>& ignoredKeys) {
+                              const JsonPointer& pointer, std::vector<ValueError>& errors,
+                              std::initializer_list<std::string_view> ignoredKeys) {
   bool ok = true;
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
     if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
+    // A name listed twice (a class that hides a field of its base) means the later field.
     const FieldAccess* field = nullptr;
-    for (auto& f : fields)
-      if (f.name == key) field = &f;
+    for (auto f = fields.rbegin(); f != fields.rend() && !field; ++f)
+      if (f->name == key) field = &*f;
+    const JsonPointer at(pointer, key);
     if (!field) {
-      errors.push_back({Child(pointer, key), "unknown field \"" + key + "\""});
+      errors.push_back({at.str(), "unknown field \"" + key + "\""});
       ok = false;
       continue;
     }
-    ok = SetField(*field, it.value(), refs, Child(pointer, key), errors) && ok;
+    ok = SetField(*field, it.value(), refs, at, errors) && ok;
   }
   return ok;
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/JsonPointer.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/TypeDesc.h"
 
@@ -32,20 +35,20 @@ class ValueCodec final {
   static nlohmann::json ToJson(const TypeDesc& type, const void* value, RefResolver* refs);
   /// Decodes into value; on a mismatch adds errors and leaves that part of the value unchanged.
   static bool FromJson(const TypeDesc& type, void* value, const nlohmann::json& json, RefResolver* refs,
-                       const std::string& pointer, std::vector<ValueError>& errors);
+                       const JsonPointer& pointer, std::vector<ValueError>& errors);
 
   static nlohmann::json GetField(const FieldAccess& field, RefResolver* refs);
   static bool SetField(const FieldAccess& field, const nlohmann::json& json, RefResolver* refs,
-                       const std::string& pointer, std::vector<ValueError>& errors);
+                       const JsonPointer& pointer, std::vector<ValueError>& errors);
 
   /// Adds an error when a number, or a component of a vector, lies outside the range.
-  static bool CheckRange(const TypeDesc& type, const void* value, const FieldRange& range, const std::string& pointer,
+  static bool CheckRange(const TypeDesc& type, const void* value, const FieldRange& range, const JsonPointer& pointer,
                          std::vector<ValueError>& errors);
 
   /// Decodes a JSON object into the fields of a record or component; unknown keys are errors.
   static bool DecodeFields(const std::vector<FieldAccess>& fields, const nlohmann::json& object, RefResolver* refs,
-                           const std::string& pointer, std::vector<ValueError>& errors,
-                           const std::vector<std::string>& ignoredKeys = {});
+                           const JsonPointer& pointer, std::vector<ValueError>& errors,
+                           std::initializer_list<std::string_view> ignoredKeys = {});
 
   /// Copies a value and then maps every reference inside it (the copy of a tree points into itself).
   static void CopyValue(const TypeDesc& type, void* dst, const void* src,
