@@ -17,10 +17,8 @@ class JsonPointer final {
   JsonPointer(const std::string& text) : text_(text) {}
   // A temporary text would be gone before the pointer is written out.
   JsonPointer(std::string&&) = delete;
-  JsonPointer(const JsonPointer& parent, std::string_view key)
-      : parent_(&parent), text_(key), kind_(Kind::Key) {}
-  JsonPointer(const JsonPointer& parent, std::size_t index)
-      : parent_(&parent), index_(index), kind_(Kind::Index) {}
+  JsonPointer(const JsonPointer& parent, std::string_view key) : parent_(&parent), text_(key), kind_(Kind::Key) {}
+  JsonPointer(const JsonPointer& parent, std::size_t index) : parent_(&parent), index_(index), kind_(Kind::Index) {}
   // Nor may the parent be a temporary: name it first.
   JsonPointer(JsonPointer&&, std::string_view) = delete;
   JsonPointer(JsonPointer&&, std::size_t) = delete;

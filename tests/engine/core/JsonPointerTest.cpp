@@ -1,5 +1,3 @@
-#include "engine/core/JsonPointer.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/JsonPointer.h"
 #include "engine/core/ValueCodec.h"
 
 namespace {
