@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonPointer.h"
+
 namespace {
 
 /// Walks the text a character at a time for the parser, counting the lines it has passed.
@@ -36,14 +38,7 @@ class CountingIterator {
 
 std::string Escape(const std::string& key) {
   std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
+  JsonPointer::AppendEscaped(out, key);
   return out;
 }
 

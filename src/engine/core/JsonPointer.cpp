@@ -18,14 +18,18 @@ void JsonPointer::AppendTo(std::string& out) const {
       return;
     case Kind::Key:
       out += '/';
-      for (char c : text_) {
-        if (c == '~')
-          out += "~0";
-        else if (c == '/')
-          out += "~1";
-        else
-          out += c;
-      }
+      AppendEscaped(out, text_);
       return;
+  }
+}
+
+void JsonPointer::AppendEscaped(std::string& out, std::string_view key) {
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
 }

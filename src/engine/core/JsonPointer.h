@@ -28,6 +28,8 @@ class JsonPointer final {
 
   /// The pointer as JSON pointers are written: keys escaped ("~" as "~0", "/" as "~1").
   std::string str() const;
+  /// Appends a key as a pointer token: "~" as "~0", "/" as "~1".
+  static void AppendEscaped(std::string& out, std::string_view key);
 
  private:
   enum class Kind : std::uint8_t { Written, Key, Index };

@@ -17,7 +17,7 @@ Object::Object() : id_(ObjectTable::Register(this)) {}
 Object::~Object() { ObjectTable::Unregister(id_); }
 
 namespace {
-using CloneMap = std::unordered_map<const Object*, Object*>;
+using CloneMap = ValueCodec::CopyMap;
 struct ComponentPair {
   const Component* source;
   Component* copy;
@@ -55,31 +55,26 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map, std:
 /// across as it goes, so the copy's fields are never listed themselves.
 class FieldCopier final : public Reflector {
  public:
-  FieldCopier(const std::vector<FieldAccess>& from, const std::function<const Object*(const Object*)>& remap)
-      : from_(from), remap_(remap) {}
+  FieldCopier(const std::vector<FieldAccess>& from, const CloneMap& copies) : from_(from), copies_(copies) {}
   void Visit(FieldAccess& to) override {
-    if (next_ < from_.size() && from_[next_].designer()) ValueCodec::CopyField(to, from_[next_], remap_);
+    if (next_ < from_.size() && from_[next_].designer()) ValueCodec::CopyField(to, from_[next_], copies_);
     ++next_;
   }
 
  private:
   const std::vector<FieldAccess>& from_;
-  const std::function<const Object*(const Object*)>& remap_;
+  const CloneMap& copies_;
   std::size_t next_ = 0;
 };
 
 void CopyFields(const std::vector<ComponentPair>& pairs, const CloneMap& map) {
-  const std::function<const Object*(const Object*)> remap = [&map](const Object* o) -> const Object* {
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
-  };
   // One list for every component of the copy: it keeps its room for the next.
   FieldCollector from;
   from.fields.reserve(64);
   for (auto& p : pairs) {
     from.fields.clear();
     const_cast<Component*>(p.source)->Reflect(from);
-    FieldCopier to(from.fields, remap);
+    FieldCopier to(from.fields, map);
     p.copy->Reflect(to);
   }
 }

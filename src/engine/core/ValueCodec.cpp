@@ -442,12 +442,14 @@ bool ValueCodec::DecodeFields(const std::vector<FieldAccess>& fields, const json
   return ok;
 }
 
-void ValueCodec::RemapRefs(const TypeDesc& type, void* value,
-                           const std::function<const Object*(const Object*)>& remap) {
+void ValueCodec::RemapRefs(const TypeDesc& type, void* value, const CopyMap& copies) {
   switch (type.kind) {
     case ValueKind::Ref: {
       auto* ref = static_cast<RefBase*>(value);
-      if (const Object* o = ref->GetObject()) ref->SetObject(remap(o));
+      if (const Object* o = ref->GetObject()) {
+        auto it = copies.find(o);
+        if (it != copies.end()) ref->SetObject(it->second);
+      }
       return;
     }
     case ValueKind::Record: {
@@ -455,11 +457,11 @@ void ValueCodec::RemapRefs(const TypeDesc& type, void* value,
       type.reflect(value, c);
       for (auto& f : c.fields) {
         if (f.ptr) {
-          RemapRefs(*f.type, f.ptr, remap);
+          RemapRefs(*f.type, f.ptr, copies);
         } else {
           std::shared_ptr<void> temp = f.type->make();
           f.get(temp.get());
-          RemapRefs(*f.type, temp.get(), remap);
+          RemapRefs(*f.type, temp.get(), copies);
           f.set(temp.get());
         }
       }
@@ -469,7 +471,7 @@ void ValueCodec::RemapRefs(const TypeDesc& type, void* value,
       const TypeDesc* el = type.element();
       if (el->kind != ValueKind::Ref && el->kind != ValueKind::Record && el->kind != ValueKind::List) return;
       std::size_t n = type.size(value);
-      for (std::size_t i = 0; i < n; ++i) RemapRefs(*el, type.at(value, i), remap);
+      for (std::size_t i = 0; i < n; ++i) RemapRefs(*el, type.at(value, i), copies);
       return;
     }
     default:
@@ -477,14 +479,12 @@ void ValueCodec::RemapRefs(const TypeDesc& type, void* value,
   }
 }
 
-void ValueCodec::CopyValue(const TypeDesc& type, void* dst, const void* src,
-                           const std::function<const Object*(const Object*)>& remap) {
+void ValueCodec::CopyValue(const TypeDesc& type, void* dst, const void* src, const CopyMap& copies) {
   type.copy(dst, src);
-  RemapRefs(type, dst, remap);
+  RemapRefs(type, dst, copies);
 }
 
-void ValueCodec::CopyField(const FieldAccess& dst, const FieldAccess& src,
-                           const std::function<const Object*(const Object*)>& remap) {
+void ValueCodec::CopyField(const FieldAccess& dst, const FieldAccess& src, const CopyMap& copies) {
   std::shared_ptr<void> temp;
   const void* from = src.ptr;
   if (!from) {
@@ -493,10 +493,10 @@ void ValueCodec::CopyField(const FieldAccess& dst, const FieldAccess& src,
     from = temp.get();
   }
   if (dst.ptr) {
-    CopyValue(*dst.type, dst.ptr, from, remap);
+    CopyValue(*dst.type, dst.ptr, from, copies);
     return;
   }
   std::shared_ptr<void> out = dst.type->make();
-  CopyValue(*dst.type, out.get(), from, remap);
+  CopyValue(*dst.type, out.get(), from, copies);
   dst.set(out.get());
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/JsonPointer.h"
@@ -50,12 +51,13 @@ class ValueCodec final {
                            const JsonPointer& pointer, std::vector<ValueError>& errors,
                            std::initializer_list<std::string_view> ignoredKeys = {});
 
+  /// The objects of a copied tree by their originals; a reference to anything else is kept as it is.
+  using CopyMap = std::unordered_map<const Object*, Object*>;
+
   /// Copies a value and then maps every reference inside it (the copy of a tree points into itself).
-  static void CopyValue(const TypeDesc& type, void* dst, const void* src,
-                        const std::function<const Object*(const Object*)>& remap);
-  static void RemapRefs(const TypeDesc& type, void* value, const std::function<const Object*(const Object*)>& remap);
-  static void CopyField(const FieldAccess& dst, const FieldAccess& src,
-                        const std::function<const Object*(const Object*)>& remap);
+  static void CopyValue(const TypeDesc& type, void* dst, const void* src, const CopyMap& copies);
+  static void RemapRefs(const TypeDesc& type, void* value, const CopyMap& copies);
+  static void CopyField(const FieldAccess& dst, const FieldAccess& src, const CopyMap& copies);
 
   static std::string Describe(const nlohmann::json& json);
   /// "from 0 to 100", "at least 0".
